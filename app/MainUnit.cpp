@@ -1,0 +1,121 @@
+#include "app/MainUnit.h"
+
+#include "core/Constants.h"
+#include "platform/Random.h"
+
+TMain* Main = nullptr;
+
+const char* const Instructions = "Vous devez cliquez le plus vite possible\r"
+                                 "sur les cibles en rouge. Plus vous cliquez\r"
+                                 "vite et pr\xE9" "cis\xE9" "ment, mieux c'est.\r"
+                                 "\r"
+                                 "Appuyez sur la touche correspondant au mode\r"
+                                 " voulu:\r"
+                                 "\r"
+                                 "R - Mode r\xE9" "flexe: vous ne voyez qu'une seule\r"
+                                 "  cible.\r"
+                                 "A - Mode anticipation: vous devez cliquer sur\r"
+                                 "  la cible en rouge, mais vous voyez (en bleu)\r"
+                                 "  la cible suivante.";
+
+namespace {
+
+constexpr TColor LightBlue = RGBColor(128, 128, 255);
+constexpr int ButtonGap = 5;
+
+void TargetSquare(TCanvas& Canvas, std::int32_t X, std::int32_t Y, bool Circle) {
+    const int Left = X - TargetRadius;
+    const int Top = Y - TargetRadius;
+    const int Right = X + TargetRadius;
+    const int Bottom = Y + TargetRadius;
+    if (Circle) {
+        Canvas.Ellipse(Left, Top, Right, Bottom);
+    } else {
+        Canvas.Rectangle(Left, Top, Right, Bottom);
+    }
+}
+
+} // namespace
+
+TMain::TMain() : Label1(*this), StatLabel(*this), CopyStats(*this) {
+    SetCaption("Pivolette");
+    SetFont({"MS Sans Serif", 11, 13, clWhite});
+
+    Label1.SetFont({"MS Sans Serif", 16, 20, clWindowText});
+    Label1.SetColor(clWhite);
+    Label1.Show();
+
+    StatLabel.SetFont({"MS Sans Serif", 19, 24, clBlack});
+    StatLabel.SetColor(clWhite);
+    StatLabel.Hide();
+
+    CopyStats.SetCaption("Copier stats");
+    CopyStats.SetBounds(0, 8, 75, 25);
+
+    OnPaint = [this](TObject* Sender) { FormPaint(Sender); };
+    OnKeyPress = [this](TObject* Sender, char& Key) { FormKeyPress(Sender, Key); };
+    OnMouseDown = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
+                         std::int32_t Y) { FormMouseDown(Sender, Button, Shift, X, Y); };
+    OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
+                       std::int32_t Y) { FormMouseUp(Sender, Button, Shift, X, Y); };
+    CopyStats.OnClick = [this](TObject* Sender) { CopyStatsClick(Sender); };
+    CopyStats.OnKeyPress = [this](TObject* Sender, char& Key) { FormKeyPress(Sender, Key); };
+
+    FormCreate(this);
+}
+
+void TMain::FormCreate(TObject*) {
+    Randomize();
+    SetClientSize(FieldSize, FieldSize);
+    Label1.SetCaption(Instructions);
+    CentreOnField(Label1);
+    Running = false;
+    Surface = std::make_unique<TBitmap>();
+    Surface->SetSize(FieldSize, FieldSize);
+    CopyStats.Hide();
+    CopyStats.SetLeft(ClientWidth() - CopyStats.Width() - ButtonGap);
+}
+
+void TMain::CentreOnField(TControl& Control) {
+    Control.SetLeft(FieldSize / 2 - Control.Width() / 2);
+    Control.SetTop(FieldSize / 2 - Control.Height() / 2);
+}
+
+void TMain::FormPaint(TObject*) { Canvas().Draw(0, 0, *Surface); }
+
+void TMain::PresentSurface() { Paint(); }
+
+void TMain::EraseTargets() {
+    TCanvas& Canvas = Surface->Canvas();
+    Canvas.Pen = {clWhite, psSolid};
+    Canvas.Brush = {clWhite, bsSolid};
+    TargetSquare(Canvas, NextX, NextY, false);
+    TargetSquare(Canvas, CurX, CurY, false);
+}
+
+void TMain::DrawTargets() {
+    TCanvas& Canvas = Surface->Canvas();
+    Canvas.Pen = {clBlack, psSolid};
+    const std::size_t Samples = Stats ? Stats->size() : 0;
+    if (Samples < SeriesLength - 1 && Mode == tmAnticipation) {
+        Canvas.Brush = {LightBlue, bsSolid};
+        TargetSquare(Canvas, NextX, NextY, true);
+    }
+    Canvas.Brush = {clRed, bsSolid};
+    TargetSquare(Canvas, CurX, CurY, true);
+}
+
+void TMain::HideControls() {
+    CopyStats.Hide();
+    Label1.Hide();
+    StatLabel.Hide();
+}
+
+void TMain::ShowReport(const Text& Report) {
+    StatLabel.SetCaption(Report);
+    CentreOnField(StatLabel);
+    StatLabel.Show();
+    CopyStats.Show();
+}
+
+Text TMain::ReportText() const { return StatLabel.Caption(); }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+// The pseudo-random generator the program draws target positions from.
+class TRandomSource {
+public:
+    virtual ~TRandomSource() = default;
+    virtual void Seed(std::uint64_t Seed) = 0;
+    // A uniformly distributed integer in 0..Range-1 (Range > 0).
+    virtual std::int32_t Next(std::int32_t Range) = 0;
+};
+
+// Seeds the generator in force from the time of day in milliseconds (UTC).
+void Randomize();
+// A uniformly distributed integer in 0..Range-1 from the generator in force.
+std::int32_t Random(std::int32_t Range);
+// Installs a replacement (not owned); nullptr restores the standard generator.
+void SetRandomSource(TRandomSource* Source);

@@ -1,0 +1,128 @@
+#include "platform/Application.h"
+#include "platform/Forms.h"
+#include "platform/Locale.h"
+#include "platform/qt/Cp1252.h"
+#include "platform/qt/Widgets.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* NoDisplay =
+    "Pivolette : aucun affichage graphique n'est disponible, lancez le programme depuis une "
+    "session graphique.\n";
+
+TApplication TheApplication;
+std::unique_ptr<QApplication> QtApplication;
+char Separator = '.';
+
+// Only the program's name reaches Qt: the program reads no command line.
+int QtArgc = 1;
+char ProgramName[] = "pivolette";
+char* QtArgv[] = {ProgramName, nullptr};
+
+// Qt's own messages while it connects to the display: held back, and shown
+// only if it succeeds, so that a missing display gives one clear line.
+QtMessageHandler PreviousHandler = nullptr;
+std::vector<std::pair<QtMsgType, QString>> HeldMessages;
+
+void StartupMessageHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+    if (Type == QtFatalMsg) {
+        std::fputs(NoDisplay, stderr);
+        std::fflush(stderr);
+        _exit(1);
+    }
+    HeldMessages.emplace_back(Type, Message);
+}
+
+void ReadDecimalSeparator() {
+    const QString Point = QLocale().decimalPoint();
+    const std::optional<char> First = Point.isEmpty() ? std::nullopt : ToCp1252(Point.front());
+    Separator = First.value_or('.');
+}
+
+// The system announces a change of its settings with a locale-change event.
+class TSettingsWatcher final : public QObject {
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Event->type() == QEvent::LocaleChange && Watched == QCoreApplication::instance()) {
+            ReadDecimalSeparator();
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
+TSettingsWatcher* SettingsWatcher = nullptr;
+
+bool DisplayNamed() {
+    const auto Set = [](const char* Name) {
+        const char* Value = std::getenv(Name);
+        return Value != nullptr && *Value != '\0';
+    };
+    return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+}
+
+} // namespace
+
+TApplication& Application() { return TheApplication; }
+
+char DecimalSeparator() { return Separator; }
+
+void TApplication::Initialize() {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    if (!DisplayNamed()) {
+        std::fputs(NoDisplay, stderr);
+        std::exit(1);
+    }
+    PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
+    QtApplication = std::make_unique<QApplication>(QtArgc, QtArgv);
+    qInstallMessageHandler(PreviousHandler);
+    for (const auto& [Type, Message] : HeldMessages) {
+        qt_message_output(Type, QMessageLogContext(), Message);
+    }
+    HeldMessages.clear();
+
+    ReadDecimalSeparator();
+    SettingsWatcher = new TSettingsWatcher;
+    SettingsWatcher->setParent(QtApplication.get());
+    QtApplication->installEventFilter(SettingsWatcher);
+}
+
+void TApplication::SetTitle(const std::string& Value) {
+    FTitle = Value;
+    // The X11 window class and the task bar read the application's name.
+    QCoreApplication::setApplicationName(FromCp1252(Value));
+    QGuiApplication::setApplicationDisplayName(FromCp1252(Value));
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.pivolette.Pivolette"));
+}
+
+void TApplication::SetIcon(const char* const* Xpm) { QApplication::setWindowIcon(QPixmap(Xpm)); }
+
+int TApplication::Run(TForm& MainForm) {
+    MainForm.Show();
+    return QApplication::exec();
+}
+
+void TApplication::HandleException(const std::exception& Error) {
+    if (QWidget* Grabber = QWidget::mouseGrabber()) {
+        Grabber->releaseMouse();
+    }
+    const std::string Message = MessageForDisplay(Error.what());
+    if (ShowError) {
+        ShowError(FTitle, Message);
+        return;
+    }
+    QMessageBox Box(QMessageBox::Critical, FromCp1252(FTitle), FromCp1252(Message), QMessageBox::Ok);
+    Box.exec();
+}

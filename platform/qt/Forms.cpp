@@ -1,0 +1,321 @@
+#include "platform/qt/CanvasTarget.h"
+#include "platform/qt/Cp1252.h"
+#include "platform/qt/Widgets.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+std::optional<TMouseButton> ToMouseButton(Qt::MouseButton Button) {
+    switch (Button) {
+    case Qt::LeftButton:
+        return mbLeft;
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        return std::nullopt;
+    }
+}
+
+TShiftState ToShiftState(const QMouseEvent& Event, bool Double) {
+    TShiftState Shift = 0;
+    const Qt::KeyboardModifiers Modifiers = Event.modifiers();
+    if (Modifiers & Qt::ShiftModifier) {
+        Shift |= ssShift;
+    }
+    if (Modifiers & Qt::AltModifier) {
+        Shift |= ssAlt;
+    }
+    if (Modifiers & Qt::ControlModifier) {
+        Shift |= ssCtrl;
+    }
+    const Qt::MouseButtons Buttons = Event.buttons();
+    if (Buttons & Qt::LeftButton) {
+        Shift |= ssLeft;
+    }
+    if (Buttons & Qt::RightButton) {
+        Shift |= ssRight;
+    }
+    if (Buttons & Qt::MiddleButton) {
+        Shift |= ssMiddle;
+    }
+    if (Double) {
+        Shift |= ssDouble;
+    }
+    return Shift;
+}
+
+} // namespace
+
+QColor ToQColor(TColor Color, const QWidget* Context) {
+    if ((Color & clSystemColor) == clSystemColor) {
+        const QPalette Palette = Context != nullptr ? Context->palette() : QGuiApplication::palette();
+        switch (Color) {
+        case clBtnFace:
+            return Palette.color(QPalette::Button);
+        case clBtnText:
+            return Palette.color(QPalette::ButtonText);
+        default:
+            return Palette.color(QPalette::WindowText);
+        }
+    }
+    return QColor(static_cast<int>(Color & 0xFFU), static_cast<int>((Color >> 8) & 0xFFU),
+                  static_cast<int>((Color >> 16) & 0xFFU));
+}
+
+QFont ToQFont(const TFont& Font) {
+    QFont Result(QString::fromStdString(Font.Name));
+    Result.setStyleHint(QFont::SansSerif);
+    Result.setPixelSize(Font.Height);
+    return Result;
+}
+
+void DeliverTypedCharacters(const QString& Typed, const TKeyPressEvent& Handler, TObject* Sender) {
+    if (!Handler) {
+        return;
+    }
+    for (const QChar Character : Typed) {
+        if (const std::optional<char> Byte = ToCp1252(Character)) {
+            char Key = *Byte;
+            Guarded([&] { Handler(Sender, Key); });
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TControl
+
+TControl::TControl(std::unique_ptr<TWidget> AWidget) : FWidget(std::move(AWidget)) {}
+
+TControl::~TControl() = default;
+
+int TControl::Left() const { return FWidget->Q->x(); }
+int TControl::Top() const { return FWidget->Q->y(); }
+int TControl::Width() const { return FWidget->Q->width(); }
+int TControl::Height() const { return FWidget->Q->height(); }
+void TControl::SetLeft(int Value) { FWidget->Q->move(Value, Top()); }
+void TControl::SetTop(int Value) { FWidget->Q->move(Left(), Value); }
+
+void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    FWidget->Q->setGeometry(ALeft, ATop, AWidth, AHeight);
+}
+
+bool TControl::Visible() const { return FWidget->Q->isVisibleTo(FWidget->Q->parentWidget()); }
+void TControl::SetVisible(bool Value) { FWidget->Q->setVisible(Value); }
+
+// ---------------------------------------------------------------------------
+// TLabel
+
+QtLabel::QtLabel(QWidget* Parent) : QWidget(Parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFont(ToQFont(FFont));
+    AutoSize();
+}
+
+void QtLabel::SetCaption(const std::string& Value) {
+    FCaption = Value;
+    Lines = FromCp1252(Value).split(QChar(u'\r'));
+    setAccessibleName(Lines.join(QChar(u'\n')));
+    AutoSize();
+    update();
+}
+
+void QtLabel::SetFont(const TFont& Value) {
+    FFont = Value;
+    setFont(ToQFont(Value));
+    AutoSize();
+    update();
+}
+
+void QtLabel::SetColor(TColor Value) {
+    Background = Value;
+    update();
+}
+
+void QtLabel::AutoSize() {
+    const QFontMetrics Metrics(font());
+    int Width = 0;
+    for (const QString& Line : Lines) {
+        Width = std::max(Width, Metrics.horizontalAdvance(Line));
+    }
+    const auto Count = static_cast<int>(std::max<qsizetype>(Lines.size(), 1));
+    resize(Width, Count * FFont.LineHeight);
+}
+
+void QtLabel::paintEvent(QPaintEvent*) {
+    QPainter Painter(this);
+    Painter.fillRect(rect(), ToQColor(Background, this));
+    Painter.setPen(ToQColor(FFont.Color, this));
+    const QFontMetrics Metrics(font());
+    const int Baseline = (FFont.LineHeight - Metrics.height()) / 2 + Metrics.ascent();
+    int Top = 0;
+    for (const QString& Line : Lines) {
+        Painter.drawText(0, Top + Baseline, Line);
+        Top += FFont.LineHeight;
+    }
+}
+
+void QtLabel::mousePressEvent(QMouseEvent* Event) { Event->accept(); }
+void QtLabel::mouseReleaseEvent(QMouseEvent* Event) { Event->accept(); }
+void QtLabel::mouseDoubleClickEvent(QMouseEvent* Event) { Event->accept(); }
+
+TLabel::TLabel(TForm& Parent)
+    : TControl(std::make_unique<TWidget>(new QtLabel(Parent.Widget().Q))) {}
+
+static QtLabel& LabelOf(const TControl& Control) {
+    return *static_cast<QtLabel*>(Control.Widget().Q.data());
+}
+
+void TLabel::SetCaption(const std::string& Value) { LabelOf(*this).SetCaption(Value); }
+const std::string& TLabel::Caption() const { return LabelOf(*this).Caption(); }
+void TLabel::SetFont(const TFont& Value) { LabelOf(*this).SetFont(Value); }
+void TLabel::SetColor(TColor Value) { LabelOf(*this).SetColor(Value); }
+
+// ---------------------------------------------------------------------------
+// TButton
+
+QtButton::QtButton(TButton& AOwner, QWidget* Parent) : QPushButton(Parent), Owner(AOwner) {
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (Owner.OnClick) {
+            Guarded([this] { Owner.OnClick(&Owner); });
+        }
+    });
+}
+
+void QtButton::keyPressEvent(QKeyEvent* Event) {
+    const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers Chords = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    if (Enter && (Event->modifiers() & Chords) == 0) {
+        click();
+    } else if (Event->key() == Qt::Key_Space || Event->key() == Qt::Key_Select) {
+        QPushButton::keyPressEvent(Event);
+    }
+    // Typed characters go to the button's own handler, never on to the window.
+    DeliverTypedCharacters(Event->text(), Owner.OnKeyPress, &Owner);
+    Event->accept();
+}
+
+TButton::TButton(TForm& Parent)
+    : TControl(std::make_unique<TWidget>(new QtButton(*this, Parent.Widget().Q))) {}
+
+void TButton::SetCaption(const std::string& Value) {
+    auto* Button = static_cast<QtButton*>(Widget().Q.data());
+    Button->setText(FromCp1252(Value));
+    Button->setAccessibleName(Button->text());
+}
+
+bool TButton::Focused() const { return Widget().Q->hasFocus(); }
+
+// ---------------------------------------------------------------------------
+// TForm
+
+QtForm::QtForm(TForm& AOwner)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      Owner(AOwner) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // The window takes no focus itself: with no focused control, keys reach it anyway.
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    setFont(ToQFont(Font));
+}
+
+void QtForm::setVisible(bool Visible) {
+    if (Visible && !Placed && !isVisible()) {
+        Placed = true;
+        if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
+            const QRect Frame = frameGeometry();
+            const QRect Area = Screen->geometry();
+            move(std::max(0, (Area.width() - Frame.width()) / 2) + Area.x(),
+                 std::max(0, (Area.height() - Frame.height()) / 2) + Area.y());
+        }
+    }
+    QWidget::setVisible(Visible);
+}
+
+void QtForm::paintEvent(QPaintEvent*) {
+    QPainter Painter(this);
+    ActivePainter = &Painter;
+    if (Owner.OnPaint) {
+        Guarded([this] { Owner.OnPaint(&Owner); });
+    }
+    ActivePainter = nullptr;
+}
+
+void QtForm::keyPressEvent(QKeyEvent* Event) {
+    DeliverTypedCharacters(Event->text(), Owner.OnKeyPress, &Owner);
+}
+
+void QtForm::mousePressEvent(QMouseEvent* Event) {
+    const std::optional<TMouseButton> Button = ToMouseButton(Event->button());
+    if (Button && Owner.OnMouseDown) {
+        const QPoint At = Event->position().toPoint();
+        const TShiftState Shift = ToShiftState(*Event, false);
+        Guarded([&] { Owner.OnMouseDown(&Owner, *Button, Shift, At.x(), At.y()); });
+    }
+}
+
+void QtForm::mouseDoubleClickEvent(QMouseEvent* Event) {
+    const std::optional<TMouseButton> Button = ToMouseButton(Event->button());
+    if (Button && Owner.OnMouseDown) {
+        const QPoint At = Event->position().toPoint();
+        const TShiftState Shift = ToShiftState(*Event, true);
+        Guarded([&] { Owner.OnMouseDown(&Owner, *Button, Shift, At.x(), At.y()); });
+    }
+}
+
+void QtForm::mouseReleaseEvent(QMouseEvent* Event) {
+    const std::optional<TMouseButton> Button = ToMouseButton(Event->button());
+    if (!Button || !Owner.OnMouseUp) {
+        return;
+    }
+    const QPoint At = Event->position().toPoint();
+    // The left button's press captures the mouse; the others are seen only
+    // when released over the client area.
+    if (*Button != mbLeft && !rect().contains(At)) {
+        return;
+    }
+    const TShiftState Shift = ToShiftState(*Event, false);
+    Guarded([&] { Owner.OnMouseUp(&Owner, *Button, Shift, At.x(), At.y()); });
+}
+
+static QtForm& FormOf(const TControl& Control) {
+    return *static_cast<QtForm*>(Control.Widget().Q.data());
+}
+
+TForm::TForm()
+    : TControl(std::make_unique<TWidget>(new QtForm(*this))),
+      FCanvasTarget(std::make_unique<TWindowCanvasTarget>(FormOf(*this))),
+      FCanvas(std::make_unique<TCanvas>(*FCanvasTarget)) {}
+
+TForm::~TForm() = default;
+
+void TForm::SetCaption(const std::string& Value) { FormOf(*this).setWindowTitle(FromCp1252(Value)); }
+
+void TForm::SetClientSize(int AWidth, int AHeight) { FormOf(*this).setFixedSize(AWidth, AHeight); }
+
+int TForm::ClientWidth() const { return FormOf(*this).width(); }
+int TForm::ClientHeight() const { return FormOf(*this).height(); }
+
+void TForm::SetFont(const TFont& Value) {
+    FormOf(*this).Font = Value;
+    FormOf(*this).setFont(ToQFont(Value));
+}
+
+const TFont& TForm::Font() const { return FormOf(*this).Font; }
+
+TCanvas& TForm::Canvas() { return *FCanvas; }
+
+void TForm::Paint() { FormOf(*this).repaint(); }

@@ -1,0 +1,93 @@
+#pragma once
+
+// The Qt widgets behind the platform's controls. Only platform/qt and the
+// window tests see this header.
+
+#include "platform/Application.h"
+#include "platform/Forms.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+
+class QPainter;
+
+struct TWidget {
+    explicit TWidget(QWidget* AWidget) : Q(AWidget) {}
+    ~TWidget() { delete Q.data(); }
+    QPointer<QWidget> Q;
+};
+
+class QtForm final : public QWidget {
+public:
+    explicit QtForm(TForm& AOwner);
+
+    TFont Font;
+    QPainter* ActivePainter = nullptr;
+
+protected:
+    void setVisible(bool Visible) override;
+    void paintEvent(QPaintEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    TForm& Owner;
+    bool Placed = false;
+};
+
+class QtLabel final : public QWidget {
+public:
+    explicit QtLabel(QWidget* Parent);
+
+    void SetCaption(const std::string& Value);
+    const std::string& Caption() const { return FCaption; }
+    void SetFont(const TFont& Value);
+    void SetColor(TColor Value);
+    int LineHeight() const { return FFont.LineHeight; }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    // A press on a label does not reach the window beneath it.
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+
+private:
+    void AutoSize();
+
+    std::string FCaption;
+    QStringList Lines;
+    TFont FFont;
+    TColor Background = clWhite;
+};
+
+class QtButton final : public QPushButton {
+public:
+    QtButton(TButton& AOwner, QWidget* Parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    TButton& Owner;
+};
+
+QColor ToQColor(TColor Color, const QWidget* Context = nullptr);
+QFont ToQFont(const TFont& Font);
+
+// Runs an event handler; an error that escapes it goes to the application's
+// default handler instead of through Qt's event loop.
+template <class F> void Guarded(F&& Handler) {
+    try {
+        Handler();
+    } catch (const std::exception& Error) {
+        Application().HandleException(Error);
+    }
+}
+
+// Every typed character the code page can carry, in order.
+void DeliverTypedCharacters(const QString& Typed, const TKeyPressEvent& Handler, TObject* Sender);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "Picture.h"
+
+#include <X11/Xlib.h>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+// Bounded polling: asks Done every millisecond or so until it holds or Limit has passed.
+bool PollUntil(const std::function<bool()>& Done, std::chrono::milliseconds Limit = 5s);
+
+// Everything a person does and sees, through one X connection of our own: synthetic input
+// (XTest), screen reads, window lookup, and the clipboard as another program reads it.
+class XDriver {
+public:
+    explicit XDriver(const std::string& DisplayName);
+    ~XDriver();
+    XDriver(const XDriver&) = delete;
+    XDriver& operator=(const XDriver&) = delete;
+
+    Display* Connection() const { return Dpy; }
+
+    // Viewable top-level windows whose title (WM_NAME or _NET_WM_NAME) is Title.
+    std::vector<Window> TopLevels(const std::string& Title);
+    std::string TitleOf(Window W);
+    // Position of the window's client area on the screen and its size; nothing once the
+    // window is gone.
+    std::optional<Box> Geometry(Window W);
+    bool Exists(Window W);
+    void Focus(Window W);
+
+    Picture Grab(const Box& ScreenArea);
+
+    // Input, in screen coordinates. Every call counts in EventsSent.
+    void MoveTo(int X, int Y);
+    void Button(unsigned Number, bool Down);
+    void Key(unsigned long Keysym, bool Down);
+    // Presses and releases the key, with Shift held when the keysym is the shifted one of its key.
+    void Type(unsigned long Keysym);
+    // Whether the keysym sits on the second (shifted) level of its key.
+    bool NeedsShift(unsigned long Keysym);
+    // Binds keysyms the server's keymap lacks to spare keycodes, before the program reads it.
+    void EnsureKeysyms(const std::vector<unsigned long>& Keysyms);
+    void Sync();
+    std::uint64_t EventsSent() const { return Sent; }
+
+    // Proof the program's event loop is alive and has handled everything sent so far:
+    // the answer to a _NET_WM_PING, asked twice so input queued behind the first has been
+    // delivered by the time the second comes back.
+    bool Ping(Window W, std::chrono::milliseconds Limit = 5s);
+
+    // The clipboard, from another client's side.
+    void TakeClipboard();
+    bool OwnsClipboard();
+    Window ClipboardOwner();
+    std::optional<std::string> ReadClipboard(const std::string& Target, std::chrono::milliseconds Limit = 3s);
+
+private:
+    unsigned Keycode(unsigned long Keysym);
+    void Pump();
+    Atom Intern(const char* Name);
+
+    Display* Dpy = nullptr;
+    Window Root = 0;
+    Window Own = 0;  // our window, for selection transfers
+    std::uint64_t Sent = 0;
+    long PingSerial = 0;
+    std::vector<long> PingsAnswered;
+    std::optional<std::pair<Atom, Atom>> SelectionDone;  // (target, property or None)
+    bool SelectionArrived = false;
+};
