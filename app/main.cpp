@@ -12,9 +12,13 @@ int main() {
 #ifdef PIVOLETTE_HAS_ICON
     Application().SetIcon(pivolette_xpm);
 #endif
-    TMain Window;
-    Main = &Window;
-    const int Status = Application().Run(Window);
-    Main = nullptr;
+    int Status = 0;
+    {
+        TMain Window;
+        Main = &Window;
+        Status = Application().Run(Window);
+        Main = nullptr;
+    }
+    Application().Terminate();
     return Status;
 }

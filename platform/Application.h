@@ -13,6 +13,8 @@ public:
     // Connects to the display. Without one, says so on stderr and ends the
     // program with status 1.
     void Initialize();
+    // Closes the connection to the display; every window must be gone by then.
+    void Terminate();
     void SetTitle(const std::string& Value);
     const std::string& Title() const { return FTitle; }
     // The window icon, as an XPM image.

@@ -29,7 +29,6 @@ constexpr TShiftState ssCtrl = 1U << 2;
 constexpr TShiftState ssLeft = 1U << 3;
 constexpr TShiftState ssRight = 1U << 4;
 constexpr TShiftState ssMiddle = 1U << 5;
-constexpr TShiftState ssDouble = 1U << 6;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 // Key is one Windows-1252 character, after keyboard translation.

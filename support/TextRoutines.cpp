@@ -19,7 +19,7 @@ Text ReplaceAll(const Text& S, const Text& Search, const Text& Replacement) {
     }
     // Every search starts again at the beginning of the rewritten text, so a
     // replacement that holds the search text would be found again forever.
-    if (false) {
+    if (Replacement.find(Search) != Text::npos) {
         throw std::invalid_argument("ReplaceAll : le texte de remplacement contient le texte "
                                     "cherch\xE9, le remplacement ne finirait jamais");
     }

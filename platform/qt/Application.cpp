@@ -22,7 +22,8 @@ constexpr const char* NoDisplay =
     "session graphique.\n";
 
 TApplication TheApplication;
-std::unique_ptr<QApplication> QtApplication;
+// Deleted by Terminate: destroyed at exit, after Qt's own statics, it would crash.
+QApplication* QtApplication = nullptr;
 char Separator = '.';
 
 // Only the program's name reaches Qt: the program reads no command line.
@@ -86,7 +87,7 @@ void TApplication::Initialize() {
         std::exit(1);
     }
     PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
-    QtApplication = std::make_unique<QApplication>(QtArgc, QtArgv);
+    QtApplication = new QApplication(QtArgc, QtArgv);
     qInstallMessageHandler(PreviousHandler);
     for (const auto& [Type, Message] : HeldMessages) {
         qt_message_output(Type, QMessageLogContext(), Message);
@@ -95,8 +96,14 @@ void TApplication::Initialize() {
 
     ReadDecimalSeparator();
     SettingsWatcher = new TSettingsWatcher;
-    SettingsWatcher->setParent(QtApplication.get());
+    SettingsWatcher->setParent(QtApplication);
     QtApplication->installEventFilter(SettingsWatcher);
+}
+
+void TApplication::Terminate() {
+    delete QtApplication;
+    QtApplication = nullptr;
+    SettingsWatcher = nullptr;
 }
 
 void TApplication::SetTitle(const std::string& Value) {

@@ -26,7 +26,7 @@ std::optional<TMouseButton> ToMouseButton(Qt::MouseButton Button) {
     }
 }
 
-TShiftState ToShiftState(const QMouseEvent& Event, bool Double) {
+TShiftState ToShiftState(const QMouseEvent& Event) {
     TShiftState Shift = 0;
     const Qt::KeyboardModifiers Modifiers = Event.modifiers();
     if (Modifiers & Qt::ShiftModifier) {
@@ -47,9 +47,6 @@ TShiftState ToShiftState(const QMouseEvent& Event, bool Double) {
     }
     if (Buttons & Qt::MiddleButton) {
         Shift |= ssMiddle;
-    }
-    if (Double) {
-        Shift |= ssDouble;
     }
     return Shift;
 }
@@ -262,19 +259,14 @@ void QtForm::mousePressEvent(QMouseEvent* Event) {
     const std::optional<TMouseButton> Button = ToMouseButton(Event->button());
     if (Button && Owner.OnMouseDown) {
         const QPoint At = Event->position().toPoint();
-        const TShiftState Shift = ToShiftState(*Event, false);
+        const TShiftState Shift = ToShiftState(*Event);
         Guarded([&] { Owner.OnMouseDown(&Owner, *Button, Shift, At.x(), At.y()); });
     }
 }
 
-void QtForm::mouseDoubleClickEvent(QMouseEvent* Event) {
-    const std::optional<TMouseButton> Button = ToMouseButton(Event->button());
-    if (Button && Owner.OnMouseDown) {
-        const QPoint At = Event->position().toPoint();
-        const TShiftState Shift = ToShiftState(*Event, true);
-        Guarded([&] { Owner.OnMouseDown(&Owner, *Button, Shift, At.x(), At.y()); });
-    }
-}
+// Qt delivers the second press of a double click as a press before this
+// event; the window wants nothing more.
+void QtForm::mouseDoubleClickEvent(QMouseEvent* Event) { Event->accept(); }
 
 void QtForm::mouseReleaseEvent(QMouseEvent* Event) {
     const std::optional<TMouseButton> Button = ToMouseButton(Event->button());
@@ -287,7 +279,7 @@ void QtForm::mouseReleaseEvent(QMouseEvent* Event) {
     if (*Button != mbLeft && !rect().contains(At)) {
         return;
     }
-    const TShiftState Shift = ToShiftState(*Event, false);
+    const TShiftState Shift = ToShiftState(*Event);
     Guarded([&] { Owner.OnMouseUp(&Owner, *Button, Shift, At.x(), At.y()); });
 }
 

@@ -188,6 +188,13 @@ TEST(ReportFigures, TakeThePercentageInTheExtendedFormat) {
     EXPECT_EQ(static_cast<int>(Figures.Ratio * 100), 15) << "the case no longer tells them apart";
 }
 
+TEST(ReportFigures, RoundTheSumOfPrecisionsAfterEachAddition) {
+    // A sum kept in the extended format throughout would give 9305.7851239669417.
+    std::vector<TStat> Samples(8, Sample(500, 3));
+    Samples.resize(20, Sample(500, 0));
+    EXPECT_EQ(ComputeFigures(Samples).MeanPrecision, 9305.7851239669435);
+}
+
 TEST(ReportFigures, AreRefusedWithoutSamples) {
     EXPECT_THROW((void)ComputeFigures({}), std::invalid_argument);
 }

@@ -70,8 +70,10 @@ TEST(ScoreClick, PrecisionFallsAsThePressMovesAway) {
 }
 
 TEST(ScoreClick, RoundsEachStepInTheExtendedFormat) {
-    // Every step in plain doubles would give 8025.9113296659561 here.
+    // Every step in plain doubles would give 8025.9113296659561.
     EXPECT_EQ(ScoreClick(0, 0, 3, 1).Precision, 8025.9113296659571);
+    // Only the distance in plain doubles would give 4000.5761659477434.
+    EXPECT_EQ(ScoreClick(0, 0, 6, 5).Precision, 4000.5761659477439);
 }
 
 TEST(ClickDistance, IsExactForPythagoreanOffsets) {

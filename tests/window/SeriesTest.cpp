@@ -1,0 +1,356 @@
+#include "Fixture.h"
+
+#include "core/Scoring.h"
+
+namespace {
+
+constexpr TColor LightBlue = RGBColor(128, 128, 255);
+
+bool InSquare(int X, int Y, TPoint Centre) {
+    return X >= Centre.X - 20 && X < Centre.X + 20 && Y >= Centre.Y - 20 && Y < Centre.Y + 20;
+}
+
+// Every pixel of the field outside the given squares.
+void ExpectWhiteOutside(const TBitmap& Surface, const std::vector<TPoint>& Squares) {
+    int Stray = 0;
+    for (int Y = 0; Y < Surface.Height(); ++Y) {
+        for (int X = 0; X < Surface.Width(); ++X) {
+            bool Inside = false;
+            for (const TPoint& Centre : Squares) {
+                Inside = Inside || InSquare(X, Y, Centre);
+            }
+            if (!Inside && Surface.Pixel(X, Y) != clWhite) {
+                ++Stray;
+            }
+        }
+    }
+    EXPECT_EQ(Stray, 0) << "non-white pixels outside the target squares";
+}
+
+struct TBox {
+    int Left = 1 << 30;
+    int Top = 1 << 30;
+    int Right = -1;
+    int Bottom = -1;
+};
+
+TBox NonWhiteBox(const TBitmap& Surface, TPoint Centre) {
+    TBox Box;
+    for (int Y = Centre.Y - 25; Y < Centre.Y + 25; ++Y) {
+        for (int X = Centre.X - 25; X < Centre.X + 25; ++X) {
+            if (X >= 0 && Y >= 0 && X < 400 && Y < 400 && Surface.Pixel(X, Y) != clWhite) {
+                Box = {std::min(Box.Left, X), std::min(Box.Top, Y), std::max(Box.Right, X),
+                       std::max(Box.Bottom, Y)};
+            }
+        }
+    }
+    return Box;
+}
+
+int CountColour(const TBitmap& Surface, TColor Colour) {
+    int Count = 0;
+    for (int Y = 0; Y < Surface.Height(); ++Y) {
+        for (int X = 0; X < Surface.Width(); ++X) {
+            Count += Surface.Pixel(X, Y) == Colour ? 1 : 0;
+        }
+    }
+    return Count;
+}
+
+} // namespace
+
+TEST_F(WindowTest, StartsWithTheInstructionsCentredOnAWhiteField) {
+    EXPECT_EQ(Window->ClientWidth(), 400);
+    EXPECT_EQ(Window->ClientHeight(), 400);
+    EXPECT_EQ(Form()->windowTitle().toStdString(), "Pivolette");
+    EXPECT_FALSE(Form()->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(Form()->minimumSize(), Form()->maximumSize());
+
+    EXPECT_TRUE(Window->Label1.Visible());
+    EXPECT_EQ(Window->Label1.Height(), 240);
+    EXPECT_EQ(Window->Label1.Top(), 80);
+    EXPECT_EQ(Window->Label1.Left(), 200 - Window->Label1.Width() / 2);
+    EXPECT_GT(Window->Label1.Width(), 250);
+    EXPECT_EQ(std::count(Window->Label1.Caption().begin(), Window->Label1.Caption().end(), '\r'),
+              11);
+
+    EXPECT_FALSE(Window->StatLabel.Visible());
+    EXPECT_FALSE(Window->CopyStats.Visible());
+    EXPECT_EQ(Window->CopyStats.Left(), 320);
+    EXPECT_EQ(Window->CopyStats.Top(), 8);
+    EXPECT_EQ(Window->CopyStats.Width(), 75);
+    EXPECT_EQ(Window->CopyStats.Height(), 25);
+
+    EXPECT_FALSE(Window->Running);
+    ExpectWhiteOutside(*Window->Surface, {});
+}
+
+struct TKeyCase {
+    char Key;
+    bool Starts;
+    TTestMode Mode;
+};
+
+class KeyTest : public WindowTest, public testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(KeyTest, OnlyRAndAStartASeries) {
+    const TKeyCase Case = GetParam();
+    QueueTargets({{100, 100}, {200, 200}});
+    Type(Case.Key);
+    EXPECT_EQ(Window->Running, Case.Starts);
+    if (Case.Starts) {
+        EXPECT_EQ(Window->Mode, Case.Mode);
+        EXPECT_FALSE(Window->Label1.Visible());
+        EXPECT_EQ(Window->CurX, 100);
+        EXPECT_EQ(Window->CurY, 100);
+        EXPECT_EQ(Window->NextX, 200);
+        EXPECT_EQ(Window->NextY, 200);
+        EXPECT_EQ(Samples(), 0U);
+    } else {
+        EXPECT_TRUE(Window->Label1.Visible());
+        EXPECT_EQ(Window->Stats, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTest,
+                         testing::Values(TKeyCase{'r', true, tmReflex}, TKeyCase{'R', true, tmReflex},
+                                         TKeyCase{'a', true, tmAnticipation},
+                                         TKeyCase{'A', true, tmAnticipation},
+                                         TKeyCase{'x', false, tmReflex},
+                                         TKeyCase{'1', false, tmReflex},
+                                         TKeyCase{' ', false, tmReflex},
+                                         TKeyCase{'q', false, tmReflex}));
+
+TEST_F(WindowTest, KeysDuringASeriesDoNothing) {
+    QueueTargets({{100, 100}, {200, 200}});
+    Type('r');
+    for (const char Key : {'a', 'A', 'r', 'R', 'z'}) {
+        Type(Key);
+    }
+    EXPECT_EQ(Window->Mode, tmReflex);
+    EXPECT_EQ(Window->CurX, 100);
+    EXPECT_EQ(Window->NextX, 200);
+    EXPECT_EQ(Samples(), 0U);
+}
+
+TEST_F(WindowTest, NonAsciiCharactersAreNotUpperCased) {
+    // 0xE0 upper-cases to 0xC0 in Latin-1; neither is a mode key, and nothing may start.
+    char Key = static_cast<char>(0xE1);
+    Window->FormKeyPress(Window.get(), Key);
+    EXPECT_EQ(static_cast<unsigned char>(Key), 0xE1);
+    EXPECT_FALSE(Window->Running);
+    char Lower = 'r';
+    Window->FormKeyPress(Window.get(), Lower);
+    EXPECT_EQ(Lower, 'R');
+    EXPECT_TRUE(Window->Running);
+}
+
+TEST_F(WindowTest, ReflexTargetIsARedDiscWithABlackOutlineInsideItsSquare) {
+    QueueTargets({{100, 150}, {300, 300}});
+    Type('r');
+    const TBitmap& Surface = *Window->Surface;
+    ExpectWhiteOutside(Surface, {{100, 150}});
+    const TBox Box = NonWhiteBox(Surface, {100, 150});
+    EXPECT_EQ(Box.Left, 80);
+    EXPECT_EQ(Box.Top, 130);
+    EXPECT_EQ(Box.Right, 119);
+    EXPECT_EQ(Box.Bottom, 169);
+    EXPECT_EQ(Surface.Pixel(100, 150), clRed);
+    EXPECT_EQ(Surface.Pixel(80, 150), clBlack);
+    EXPECT_EQ(Surface.Pixel(119, 150), clBlack);
+    EXPECT_EQ(Surface.Pixel(100, 130), clBlack);
+    EXPECT_EQ(Surface.Pixel(80, 130), clWhite); // the square's corner lies outside the circle
+    EXPECT_EQ(CountColour(Surface, LightBlue), 0);
+}
+
+TEST_F(WindowTest, AnticipationShowsTheFollowingTargetInBlueUntilTheTwentieth) {
+    std::vector<TPoint> Centres;
+    for (int I = 0; I < 21; ++I) {
+        Centres.push_back({60 + (I % 2) * 200, 60 + (I % 3) * 100});
+    }
+    QueueTargets(Centres);
+    Type('a');
+    for (int Click = 1; Click <= 19; ++Click) {
+        const TBitmap& Surface = *Window->Surface;
+        const TPoint Current{Window->CurX, Window->CurY};
+        const TPoint Following{Window->NextX, Window->NextY};
+        ASSERT_EQ(Surface.Pixel(Following.X, Following.Y), LightBlue) << "target " << Click;
+        ASSERT_EQ(Surface.Pixel(Current.X, Current.Y), clRed) << "target " << Click;
+        ExpectWhiteOutside(Surface, {Current, Following});
+        ClickAt(Current, 300);
+    }
+    // The twentieth target is shown alone.
+    EXPECT_EQ(Samples(), 19U);
+    EXPECT_EQ(CountColour(*Window->Surface, LightBlue), 0);
+    EXPECT_EQ(Window->Surface->Pixel(Window->CurX, Window->CurY), clRed);
+    ExpectWhiteOutside(*Window->Surface, {{Window->CurX, Window->CurY}});
+}
+
+TEST_F(WindowTest, RedCoversBlueWhereTheTargetsOverlap) {
+    QueueTargets({{200, 200}, {210, 200}});
+    Type('a');
+    const TBitmap& Surface = *Window->Surface;
+    EXPECT_EQ(Surface.Pixel(205, 200), clRed);
+    EXPECT_EQ(Surface.Pixel(219, 200), clBlack); // the red circle's outline, drawn last
+    EXPECT_EQ(Surface.Pixel(225, 200), LightBlue);
+}
+
+TEST_F(WindowTest, AFollowingTargetOnTheCurrentOneShowsAsOneRedCircle) {
+    QueueTargets({{200, 200}, {200, 200}});
+    Type('a');
+    EXPECT_EQ(CountColour(*Window->Surface, LightBlue), 0);
+    EXPECT_EQ(Window->Surface->Pixel(200, 200), clRed);
+}
+
+TEST_F(WindowTest, EveryReleaseMovesToTheNextTargetAndBlanksTheOldOne) {
+    QueueTargets({{100, 100}, {300, 300}, {50, 350}});
+    Type('r');
+    ClickAt({100, 100}, 400);
+    EXPECT_EQ(Samples(), 1U);
+    EXPECT_EQ(Window->CurX, 300);
+    EXPECT_EQ(Window->NextX, 50);
+    ExpectWhiteOutside(*Window->Surface, {{300, 300}});
+    EXPECT_EQ(Window->Surface->Pixel(300, 300), clRed);
+}
+
+TEST_F(WindowTest, TimesRunFromTheKeyPressAndThenFromEachRelease) {
+    QueueTargets({{100, 100}, {200, 200}});
+    Type('r');
+    Clock.Now += 620;
+    Release({0, 0});
+    Clock.Now += 540;
+    Release({0, 0});
+    ASSERT_EQ(Samples(), 2U);
+    EXPECT_EQ((*Window->Stats)[0].Time, 620U);
+    EXPECT_EQ((*Window->Stats)[1].Time, 540U);
+}
+
+TEST_F(WindowTest, TimesAreRightAcrossTheWrapOfTheMillisecondCount) {
+    Clock.Now = 4'294'967'000; // 296 ms before the 32-bit count wraps
+    QueueTargets({{100, 100}});
+    Type('r');
+    Clock.Now += 500;
+    Release({0, 0});
+    EXPECT_EQ((*Window->Stats)[0].Time, 500U);
+}
+
+TEST_F(WindowTest, AReleaseIsScoredAgainstTheMostRecentPress) {
+    QueueTargets({{100, 100}, {200, 200}, {300, 300}});
+    // A press before the series counts for the first release.
+    Press({105, 100});
+    Release({105, 100});
+    Type('r');
+    Release({390, 390});
+    ASSERT_EQ(Samples(), 1U);
+    EXPECT_DOUBLE_EQ((*Window->Stats)[0].Precision, ScoreClick(100, 100, 105, 100).Precision);
+    EXPECT_TRUE((*Window->Stats)[0].Hit);
+    // Of two presses, the later one; the release position never counts.
+    Press({10, 10});
+    Press({200, 221});
+    Release({200, 200});
+    EXPECT_FALSE((*Window->Stats)[1].Hit);
+    EXPECT_DOUBLE_EQ((*Window->Stats)[1].Precision, ScoreClick(200, 200, 200, 221).Precision);
+}
+
+TEST_F(WindowTest, AReleaseWithNoPressIsScoredAgainstTheOrigin) {
+    QueueTargets({{25, 45}});
+    Type('r');
+    Release({25, 45});
+    ASSERT_EQ(Samples(), 1U);
+    EXPECT_EQ(Window->DownX, 0);
+    EXPECT_EQ(Window->DownY, 0);
+    EXPECT_DOUBLE_EQ((*Window->Stats)[0].Precision, ScoreClick(25, 45, 0, 0).Precision);
+    EXPECT_FALSE((*Window->Stats)[0].Hit);
+}
+
+struct TButtonCase {
+    Qt::MouseButton Button;
+    TPoint ReleasedAt;
+    bool Scored;
+};
+
+class ButtonTest : public WindowTest, public testing::WithParamInterface<TButtonCase> {};
+
+TEST_P(ButtonTest, OutsideTheWindowOnlyTheLeftReleaseIsSeen) {
+    const TButtonCase Case = GetParam();
+    QueueTargets({{100, 100}, {200, 200}});
+    Type('r');
+    Press({100, 100}, Case.Button);
+    Release(Case.ReleasedAt, Case.Button);
+    EXPECT_EQ(Samples(), Case.Scored ? 1U : 0U);
+    EXPECT_EQ(Window->CurX, Case.Scored ? 200 : 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ButtonTest,
+    testing::Values(TButtonCase{Qt::LeftButton, {50, 50}, true},
+                    TButtonCase{Qt::RightButton, {50, 50}, true},
+                    TButtonCase{Qt::MiddleButton, {399, 399}, true},
+                    TButtonCase{Qt::LeftButton, {450, 100}, true},
+                    TButtonCase{Qt::LeftButton, {-5, -5}, true},
+                    TButtonCase{Qt::RightButton, {450, 100}, false},
+                    TButtonCase{Qt::MiddleButton, {100, 400}, false},
+                    TButtonCase{Qt::BackButton, {100, 100}, false}));
+
+TEST_F(WindowTest, BothClicksOfADoubleClickCount) {
+    QueueTargets({{100, 100}, {200, 200}, {300, 300}});
+    Type('r');
+    // Through the window system, as a real double click arrives: press,
+    // release, press, double click, release.
+    QTest::mouseDClick(Form()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_EQ(Samples(), 2U);
+    EXPECT_EQ(Window->DownX, 100);
+}
+
+TEST_F(WindowTest, APressOnAVisibleLabelDoesNotReachTheWindow) {
+    Press({7, 7});
+    QWidget* Instructions = Window->Label1.Widget().Q;
+    QTest::mousePress(Instructions, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(Window->DownX, 7);
+    EXPECT_EQ(Window->DownY, 7);
+}
+
+TEST_F(WindowTest, TheTwentiethReleaseEndsTheSeriesOnAWhiteField) {
+    QueueTargets({{100, 100}});
+    Type('r');
+    for (int Click = 0; Click < 20; ++Click) {
+        ClickAt({Window->CurX, Window->CurY}, 250);
+    }
+    EXPECT_FALSE(Window->Running);
+    EXPECT_EQ(Window->Stats, nullptr);
+    ExpectWhiteOutside(*Window->Surface, {});
+    // A release after the end is not scored, and a new series can start.
+    Release({0, 0});
+    EXPECT_FALSE(Window->Running);
+    Type('a');
+    EXPECT_TRUE(Window->Running);
+    EXPECT_EQ(Window->Mode, tmAnticipation);
+    EXPECT_FALSE(Window->StatLabel.Visible());
+    EXPECT_FALSE(Window->CopyStats.Visible());
+}
+
+TEST_F(WindowTest, TheWindowShowsTheSurface) {
+    QueueTargets({{100, 100}, {300, 300}});
+    Type('r');
+    const QImage Shown = Form()->grab().toImage();
+    EXPECT_EQ(QColor(Shown.pixel(100, 100)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(Shown.pixel(5, 395)), QColor(255, 255, 255));
+}
+
+TEST_F(WindowTest, AHundredSeriesInBothModesEachEndWithAReport) {
+    // Under LeakSanitizer this also shows that nothing of a series outlives it.
+    for (int Series = 0; Series < 100; ++Series) {
+        Type(Series % 2 == 0 ? 'r' : 'a');
+        ASSERT_TRUE(Window->Running);
+        for (int Click = 0; Click < 20; ++Click) {
+            ClickAt({(Series * 37 + Click * 91) % 400, (Series * 53 + Click * 17) % 400},
+                    100 + Click);
+        }
+        ASSERT_FALSE(Window->Running);
+        ASSERT_EQ(Window->Stats, nullptr);
+        ASSERT_TRUE(Window->StatLabel.Visible());
+        ASSERT_EQ(std::count(Window->StatLabel.Caption().begin(), Window->StatLabel.Caption().end(),
+                             '\r'),
+                  15);
+    }
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages a task needs, only those missing.
+# Usage: tools/deps.sh build|test|bench|screenshots
+set -euo pipefail
+
+build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
+test=("${build[@]}" libgtest-dev xvfb xauth libx11-dev libxtst-dev dpkg-dev file
+      desktop-file-utils appstream)
+bench=("${test[@]}" libbenchmark-dev)
+screenshots=("${test[@]}" xdotool imagemagick)
+
+case "${1:-build}" in
+build) wanted=("${build[@]}") ;;
+test) wanted=("${test[@]}") ;;
+bench) wanted=("${bench[@]}") ;;
+screenshots) wanted=("${screenshots[@]}") ;;
+*) echo "usage: $0 build|test|bench|screenshots" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
