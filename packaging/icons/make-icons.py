@@ -15,6 +15,7 @@ changing the picture; `--check` compares the committed files with what it would
 write and exits 1 when they differ.
 """
 
+import functools
 import math
 import os
 import struct
@@ -35,7 +36,6 @@ RINGS = (  # outer radius, fill
     (5.2, (255, 0, 0)),
 )
 OUTLINE_WIDTH = 1.25  # black circle around the whole target, as in the program
-RING_EDGE_WIDTH = 0.0  # zones meet without a line; the XPM stays readable at 32 px
 
 # A mouse pointer whose tip rests on the bullseye, drawn pixel by pixel for the 32 x 32
 # picture (X outline, w fill); a smooth line through the outline's pixel centres gives
@@ -103,9 +103,21 @@ def distance_to_polygon(px, py, pts):
     return best
 
 
+@functools.cache
+def arrow_box():
+    pts = arrow_points()
+    xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+    return (min(xs) - ARROW_STROKE, min(ys) - ARROW_STROKE,
+            max(xs) + ARROW_STROKE, max(ys) + ARROW_STROKE)
+
+
+def inside_box(x, y, box):
+    return box[0] <= x <= box[2] and box[1] <= y <= box[3]
+
+
 def colour_at(x, y, arrow):
     """Colour (r, g, b) at canvas point (x, y), or None where the icon is transparent."""
-    if arrow is not None:
+    if arrow is not None and inside_box(x, y, arrow_box()):
         if distance_to_polygon(x, y, arrow) <= ARROW_STROKE / 2:
             return BLACK
         if inside_polygon(x, y, arrow):
@@ -123,9 +135,9 @@ def colour_at(x, y, arrow):
     return colour
 
 
-def render(size, samples, with_arrow=True):
+def render(size, samples):
     """Straight-alpha RGBA rows, each pixel the mean of samples x samples points."""
-    arrow = arrow_points() if with_arrow else None
+    arrow = arrow_points()
     scale = CANVAS / size
     rows = []
     for j in range(size):
@@ -152,9 +164,12 @@ def render(size, samples, with_arrow=True):
 
 
 def pixel_picture():
-    """The 32 x 32 picture: hard edges, each pixel the colour most of its area has."""
+    """The 32 x 32 picture: hard edges, each pixel the colour most of its area has.
+
+    The pointer is left out here and stamped from ARROW_PIXELS: at this size a
+    smooth outline breaks into stray pixels."""
     arrow = None
-    scale = 5  # odd, so that no pixel is split evenly between two colours
+    scale = 5  # odd, so that two colours sharing a pixel cannot tie
     picture = []
     for j in range(32):
         row = []

@@ -12,7 +12,9 @@
 
 namespace {
 
-QImage LoadXpm() { return QImage(pivolette_xpm).convertToFormat(QImage::Format_ARGB32); }
+QImage LoadXpm() {
+    return QImage(pivolette_xpm).convertToFormat(QImage::Format_ARGB32);
+}
 
 TEST(IconTest, XpmIs32By32) {
     const QImage Icon = LoadXpm();
@@ -27,7 +29,8 @@ TEST(IconTest, XpmHasAtMostSixteenColours) {
     QSet<QRgb> Colours;
     for (int Y = 0; Y < Icon.height(); ++Y)
         for (int X = 0; X < Icon.width(); ++X)
-            if (qAlpha(Icon.pixel(X, Y)) != 0) Colours.insert(Icon.pixel(X, Y));
+            if (qAlpha(Icon.pixel(X, Y)) != 0)
+                Colours.insert(Icon.pixel(X, Y));
     EXPECT_LE(Colours.size(), 16);
     EXPECT_GE(Colours.size(), 3) << "a target needs at least red, white and black";
 }
@@ -38,20 +41,22 @@ TEST(IconTest, XpmShowsARedTargetOnTransparentCorners) {
     EXPECT_EQ(qAlpha(Icon.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(Icon.pixel(31, 0)), 0);
     EXPECT_EQ(qAlpha(Icon.pixel(0, 31)), 0);
-    EXPECT_EQ(Icon.pixelColor(6, 15), QColor(Qt::red)) << "outer ring";
+    EXPECT_EQ(Icon.pixelColor(3, 15), QColor(Qt::red)) << "outer ring";
     EXPECT_EQ(Icon.pixelColor(15, 1), QColor(Qt::black)) << "outline";
 }
 
 TEST(IconTest, ThemePngHasTheXpmPixels) {
     const QImage Icon = LoadXpm();
-    const QImage Png = QImage(QStringLiteral(PIVOLETTE_ICON_PNG_32)).convertToFormat(QImage::Format_ARGB32);
+    const QImage Png =
+        QImage(QStringLiteral(PIVOLETTE_ICON_PNG_32)).convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(Png.isNull()) << PIVOLETTE_ICON_PNG_32;
     ASSERT_EQ(Png.size(), Icon.size());
     for (int Y = 0; Y < Icon.height(); ++Y)
         for (int X = 0; X < Icon.width(); ++X) {
             const QRgb A = Icon.pixel(X, Y);
             const QRgb B = Png.pixel(X, Y);
-            if (qAlpha(A) == 0 && qAlpha(B) == 0) continue;
+            if (qAlpha(A) == 0 && qAlpha(B) == 0)
+                continue;
             ASSERT_EQ(A, B) << "pixel " << X << "," << Y;
         }
 }

@@ -72,6 +72,8 @@ desktop=$root/usr/share/applications/$app_id.desktop
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+# The tree check also finds the desktop entry that the metainfo launches.
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
 
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(key Exec)" = pivolette ] || fail "Exec is '$(key Exec)', expected pivolette"
@@ -85,15 +87,19 @@ grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no
 grep -q "<id>$app_id</id>" "$metainfo" || fail "the metainfo id is not $app_id"
 
 # Each PNG in the theme must have the size of its folder (bytes 16-23: IHDR width, height).
-for png in "$root"/usr/share/icons/hicolor/*x*/apps/$app_id.png; do
+for png in "$root"/usr/share/icons/hicolor/*x*/apps/"$app_id".png; do
     size=${png%/apps/*}
     size=${size##*/}
     wh=$(od -An -tu1 -j16 -N8 "$png" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }')
     [ "$wh" = "$size" ] || fail "$size icon is $wh"
 done
 
+svg=$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg
+grep -q '<svg' "$svg" || fail "the scalable icon is not an SVG file"
+
 # apt must accept the package on this machine: every dependency known, none in conflict.
-if ! apt-get install --simulate --no-download "$deb" >"$work/apt.log" 2>&1; then
+# Empty cache paths keep apt from rewriting its cache files outside the build tree.
+if ! apt-get install --simulate --no-download -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= "$deb" >"$work/apt.log" 2>&1; then
     cat "$work/apt.log" >&2
     fail "apt cannot install the package"
 fi
