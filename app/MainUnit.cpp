@@ -7,12 +7,15 @@ TMain* Main = nullptr;
 
 const char* const Instructions = "Vous devez cliquez le plus vite possible\r"
                                  "sur les cibles en rouge. Plus vous cliquez\r"
-                                 "vite et pr\xE9" "cis\xE9" "ment, mieux c'est.\r"
+                                 "vite et pr\xE9"
+                                 "cis\xE9"
+                                 "ment, mieux c'est.\r"
                                  "\r"
                                  "Appuyez sur la touche correspondant au mode\r"
                                  " voulu:\r"
                                  "\r"
-                                 "R - Mode r\xE9" "flexe: vous ne voyez qu'une seule\r"
+                                 "R - Mode r\xE9"
+                                 "flexe: vous ne voyez qu'une seule\r"
                                  "  cible.\r"
                                  "A - Mode anticipation: vous devez cliquer sur\r"
                                  "  la cible en rouge, mais vous voyez (en bleu)\r"
@@ -81,9 +84,13 @@ void TMain::CentreOnField(TControl& Control) {
     Control.SetTop(FieldSize / 2 - Control.Height() / 2);
 }
 
-void TMain::FormPaint(TObject*) { Canvas().Draw(0, 0, *Surface); }
+void TMain::FormPaint(TObject*) {
+    Canvas().Draw(0, 0, *Surface);
+}
 
-void TMain::PresentSurface() { Paint(); }
+void TMain::PresentSurface() {
+    Paint();
+}
 
 void TMain::EraseTargets() {
     TCanvas& Canvas = Surface->Canvas();
@@ -118,4 +125,6 @@ void TMain::ShowReport(const Text& Report) {
     CopyStats.Show();
 }
 
-Text TMain::ReportText() const { return StatLabel.Caption(); }
+Text TMain::ReportText() const {
+    return StatLabel.Caption();
+}

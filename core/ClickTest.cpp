@@ -22,9 +22,13 @@ void TClickTest::FormKeyPress(TObject*, char& Key) {
     }
 }
 
-void TClickTest::StartReflex() { StartSeries(tmReflex); }
+void TClickTest::StartReflex() {
+    StartSeries(tmReflex);
+}
 
-void TClickTest::StartAnticipation() { StartSeries(tmAnticipation); }
+void TClickTest::StartAnticipation() {
+    StartSeries(tmAnticipation);
+}
 
 void TClickTest::StartSeries(TTestMode AMode) {
     HideControls();
@@ -51,7 +55,8 @@ void TClickTest::NextTarget() {
     PresentSurface();
 }
 
-void TClickTest::FormMouseDown(TObject*, TMouseButton, TShiftState, std::int32_t X, std::int32_t Y) {
+void TClickTest::FormMouseDown(TObject*, TMouseButton, TShiftState, std::int32_t X,
+                               std::int32_t Y) {
     DownX = X;
     DownY = Y;
 }
@@ -86,4 +91,6 @@ void TClickTest::ShowStats() {
     Stats.reset();
 }
 
-void TClickTest::CopyStatsClick(TObject*) { Clipboard().SetAsText(ClipboardText(ReportText())); }
+void TClickTest::CopyStatsClick(TObject*) {
+    Clipboard().SetAsText(ClipboardText(ReportText()));
+}

@@ -9,7 +9,7 @@ public:
     TStat(std::uint32_t ATime, double APrecision, bool AHit)
         : Time(ATime), Precision(APrecision), Hit(AHit) {}
 
-    std::uint32_t Time;  // ms from the previous release, or from the series start
-    double Precision;    // in (0, 10000]
-    bool Hit;            // the press lay within the target's radius
+    std::uint32_t Time; // ms from the previous release, or from the series start
+    double Precision;   // in (0, 10000]
+    bool Hit;           // the press lay within the target's radius
 };

@@ -21,7 +21,9 @@ private:
 TStandardRandom StandardRandom;
 TRandomSource* Installed = nullptr;
 
-TRandomSource& Source() { return Installed != nullptr ? *Installed : StandardRandom; }
+TRandomSource& Source() {
+    return Installed != nullptr ? *Installed : StandardRandom;
+}
 
 } // namespace
 
@@ -32,6 +34,10 @@ void Randomize() {
     Source().Seed(static_cast<std::uint64_t>(SinceEpoch.count() % MsPerDay));
 }
 
-std::int32_t Random(std::int32_t Range) { return Source().Next(Range); }
+std::int32_t Random(std::int32_t Range) {
+    return Source().Next(Range);
+}
 
-void SetRandomSource(TRandomSource* Source) { Installed = Source; }
+void SetRandomSource(TRandomSource* Source) {
+    Installed = Source;
+}

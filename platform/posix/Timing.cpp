@@ -38,6 +38,10 @@ TTimingServices* Installed = nullptr;
 
 } // namespace
 
-TTimingServices& TimingServices() { return Installed != nullptr ? *Installed : SystemTiming; }
+TTimingServices& TimingServices() {
+    return Installed != nullptr ? *Installed : SystemTiming;
+}
 
-void SetTimingServices(TTimingServices* Services) { Installed = Services; }
+void SetTimingServices(TTimingServices* Services) {
+    Installed = Services;
+}

@@ -74,9 +74,13 @@ bool DisplayNamed() {
 
 } // namespace
 
-TApplication& Application() { return TheApplication; }
+TApplication& Application() {
+    return TheApplication;
+}
 
-char DecimalSeparator() { return Separator; }
+char DecimalSeparator() {
+    return Separator;
+}
 
 void TApplication::Initialize() {
     if (QCoreApplication::instance() != nullptr) {
@@ -114,7 +118,9 @@ void TApplication::SetTitle(const std::string& Value) {
     QGuiApplication::setDesktopFileName(QStringLiteral("fr.pivolette.Pivolette"));
 }
 
-void TApplication::SetIcon(const char* const* Xpm) { QApplication::setWindowIcon(QPixmap(Xpm)); }
+void TApplication::SetIcon(const char* const* Xpm) {
+    QApplication::setWindowIcon(QPixmap(Xpm));
+}
 
 int TApplication::Run(TForm& MainForm) {
     MainForm.Show();
@@ -130,6 +136,7 @@ void TApplication::HandleException(const std::exception& Error) {
         ShowError(FTitle, Message);
         return;
     }
-    QMessageBox Box(QMessageBox::Critical, FromCp1252(FTitle), FromCp1252(Message), QMessageBox::Ok);
+    QMessageBox Box(QMessageBox::Critical, FromCp1252(FTitle), FromCp1252(Message),
+                    QMessageBox::Ok);
     Box.exec();
 }

@@ -46,6 +46,10 @@ TClipboard* Installed = nullptr;
 
 } // namespace
 
-TClipboard& Clipboard() { return Installed != nullptr ? *Installed : SystemClipboard; }
+TClipboard& Clipboard() {
+    return Installed != nullptr ? *Installed : SystemClipboard;
+}
 
-void SetClipboard(TClipboard* Replacement) { Installed = Replacement; }
+void SetClipboard(TClipboard* Replacement) {
+    Installed = Replacement;
+}

@@ -2,6 +2,8 @@
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/Widgets.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -51,11 +53,33 @@ TShiftState ToShiftState(const QMouseEvent& Event) {
     return Shift;
 }
 
+// Screen readers see a label as static text whose name is its text.
+class QtLabelAccessible final : public QAccessibleWidget {
+public:
+    explicit QtLabelAccessible(QWidget* Label)
+        : QAccessibleWidget(Label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text Kind) const override {
+        if (Kind == QAccessible::Name || Kind == QAccessible::Value) {
+            return widget()->accessibleName();
+        }
+        return QAccessibleWidget::text(Kind);
+    }
+};
+
+QAccessibleInterface* LabelAccessibleFactory(const QString&, QObject* Object) {
+    if (auto* Label = dynamic_cast<QtLabel*>(Object)) {
+        return new QtLabelAccessible(Label);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QColor ToQColor(TColor Color, const QWidget* Context) {
     if ((Color & clSystemColor) == clSystemColor) {
-        const QPalette Palette = Context != nullptr ? Context->palette() : QGuiApplication::palette();
+        const QPalette Palette =
+            Context != nullptr ? Context->palette() : QGuiApplication::palette();
         switch (Color) {
         case clBtnFace:
             return Palette.color(QPalette::Button);
@@ -95,24 +119,50 @@ TControl::TControl(std::unique_ptr<TWidget> AWidget) : FWidget(std::move(AWidget
 
 TControl::~TControl() = default;
 
-int TControl::Left() const { return FWidget->Q->x(); }
-int TControl::Top() const { return FWidget->Q->y(); }
-int TControl::Width() const { return FWidget->Q->width(); }
-int TControl::Height() const { return FWidget->Q->height(); }
-void TControl::SetLeft(int Value) { FWidget->Q->move(Value, Top()); }
-void TControl::SetTop(int Value) { FWidget->Q->move(Left(), Value); }
+int TControl::Left() const {
+    return FWidget->Q->x();
+}
+int TControl::Top() const {
+    return FWidget->Q->y();
+}
+int TControl::Width() const {
+    return FWidget->Q->width();
+}
+int TControl::Height() const {
+    return FWidget->Q->height();
+}
+void TControl::SetLeft(int Value) {
+    FWidget->Q->move(Value, Top());
+}
+void TControl::SetTop(int Value) {
+    FWidget->Q->move(Left(), Value);
+}
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     FWidget->Q->setGeometry(ALeft, ATop, AWidth, AHeight);
 }
 
-bool TControl::Visible() const { return FWidget->Q->isVisibleTo(FWidget->Q->parentWidget()); }
-void TControl::SetVisible(bool Value) { FWidget->Q->setVisible(Value); }
+bool TControl::Visible() const {
+    return FWidget->Q->isVisibleTo(FWidget->Q->parentWidget());
+}
+void TControl::SetVisible(bool Value) {
+    // Qt keeps the focus on a hidden widget when nothing else can take it;
+    // the keys must go back to the window.
+    if (!Value && FWidget->Q->hasFocus()) {
+        FWidget->Q->clearFocus();
+    }
+    FWidget->Q->setVisible(Value);
+}
 
 // ---------------------------------------------------------------------------
 // TLabel
 
 QtLabel::QtLabel(QWidget* Parent) : QWidget(Parent) {
+    static const bool FactoryInstalled = [] {
+        QAccessible::installFactory(LabelAccessibleFactory);
+        return true;
+    }();
+    (void)FactoryInstalled;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(ToQFont(FFont));
     AutoSize();
@@ -122,6 +172,8 @@ void QtLabel::SetCaption(const std::string& Value) {
     FCaption = Value;
     Lines = FromCp1252(Value).split(QChar(u'\r'));
     setAccessibleName(Lines.join(QChar(u'\n')));
+    QAccessibleEvent Changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&Changed);
     AutoSize();
     update();
 }
@@ -161,9 +213,15 @@ void QtLabel::paintEvent(QPaintEvent*) {
     }
 }
 
-void QtLabel::mousePressEvent(QMouseEvent* Event) { Event->accept(); }
-void QtLabel::mouseReleaseEvent(QMouseEvent* Event) { Event->accept(); }
-void QtLabel::mouseDoubleClickEvent(QMouseEvent* Event) { Event->accept(); }
+void QtLabel::mousePressEvent(QMouseEvent* Event) {
+    Event->accept();
+}
+void QtLabel::mouseReleaseEvent(QMouseEvent* Event) {
+    Event->accept();
+}
+void QtLabel::mouseDoubleClickEvent(QMouseEvent* Event) {
+    Event->accept();
+}
 
 TLabel::TLabel(TForm& Parent)
     : TControl(std::make_unique<TWidget>(new QtLabel(Parent.Widget().Q))) {}
@@ -172,10 +230,18 @@ static QtLabel& LabelOf(const TControl& Control) {
     return *static_cast<QtLabel*>(Control.Widget().Q.data());
 }
 
-void TLabel::SetCaption(const std::string& Value) { LabelOf(*this).SetCaption(Value); }
-const std::string& TLabel::Caption() const { return LabelOf(*this).Caption(); }
-void TLabel::SetFont(const TFont& Value) { LabelOf(*this).SetFont(Value); }
-void TLabel::SetColor(TColor Value) { LabelOf(*this).SetColor(Value); }
+void TLabel::SetCaption(const std::string& Value) {
+    LabelOf(*this).SetCaption(Value);
+}
+const std::string& TLabel::Caption() const {
+    return LabelOf(*this).Caption();
+}
+void TLabel::SetFont(const TFont& Value) {
+    LabelOf(*this).SetFont(Value);
+}
+void TLabel::SetColor(TColor Value) {
+    LabelOf(*this).SetColor(Value);
+}
 
 // ---------------------------------------------------------------------------
 // TButton
@@ -211,7 +277,9 @@ void TButton::SetCaption(const std::string& Value) {
     Button->setAccessibleName(Button->text());
 }
 
-bool TButton::Focused() const { return Widget().Q->hasFocus(); }
+bool TButton::Focused() const {
+    return Widget().Q->hasFocus();
+}
 
 // ---------------------------------------------------------------------------
 // TForm
@@ -266,7 +334,9 @@ void QtForm::mousePressEvent(QMouseEvent* Event) {
 
 // Qt delivers the second press of a double click as a press before this
 // event; the window wants nothing more.
-void QtForm::mouseDoubleClickEvent(QMouseEvent* Event) { Event->accept(); }
+void QtForm::mouseDoubleClickEvent(QMouseEvent* Event) {
+    Event->accept();
+}
 
 void QtForm::mouseReleaseEvent(QMouseEvent* Event) {
     const std::optional<TMouseButton> Button = ToMouseButton(Event->button());
@@ -294,20 +364,34 @@ TForm::TForm()
 
 TForm::~TForm() = default;
 
-void TForm::SetCaption(const std::string& Value) { FormOf(*this).setWindowTitle(FromCp1252(Value)); }
+void TForm::SetCaption(const std::string& Value) {
+    FormOf(*this).setWindowTitle(FromCp1252(Value));
+}
 
-void TForm::SetClientSize(int AWidth, int AHeight) { FormOf(*this).setFixedSize(AWidth, AHeight); }
+void TForm::SetClientSize(int AWidth, int AHeight) {
+    FormOf(*this).setFixedSize(AWidth, AHeight);
+}
 
-int TForm::ClientWidth() const { return FormOf(*this).width(); }
-int TForm::ClientHeight() const { return FormOf(*this).height(); }
+int TForm::ClientWidth() const {
+    return FormOf(*this).width();
+}
+int TForm::ClientHeight() const {
+    return FormOf(*this).height();
+}
 
 void TForm::SetFont(const TFont& Value) {
     FormOf(*this).Font = Value;
     FormOf(*this).setFont(ToQFont(Value));
 }
 
-const TFont& TForm::Font() const { return FormOf(*this).Font; }
+const TFont& TForm::Font() const {
+    return FormOf(*this).Font;
+}
 
-TCanvas& TForm::Canvas() { return *FCanvas; }
+TCanvas& TForm::Canvas() {
+    return *FCanvas;
+}
 
-void TForm::Paint() { FormOf(*this).repaint(); }
+void TForm::Paint() {
+    FormOf(*this).repaint();
+}

@@ -41,7 +41,9 @@ private:
 
 // An aliased outline of QRect(X, Y, W, H) covers W + 1 pixels, so the box one
 // pixel smaller lands exactly on X1..X2-1.
-QRect ShapeBox(int X1, int Y1, int X2, int Y2) { return {X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1}; }
+QRect ShapeBox(int X1, int Y1, int X2, int Y2) {
+    return {X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1};
+}
 
 } // namespace
 
@@ -79,11 +81,16 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     FImage->Image = std::move(Fresh);
 }
 
-int TBitmap::Width() const { return FImage->Image.width(); }
-int TBitmap::Height() const { return FImage->Image.height(); }
+int TBitmap::Width() const {
+    return FImage->Image.width();
+}
+int TBitmap::Height() const {
+    return FImage->Image.height();
+}
 
 TColor TBitmap::Pixel(int X, int Y) const {
     const QRgb Value = FImage->Image.pixel(X, Y);
-    return RGBColor(static_cast<std::uint8_t>(qRed(Value)), static_cast<std::uint8_t>(qGreen(Value)),
+    return RGBColor(static_cast<std::uint8_t>(qRed(Value)),
+                    static_cast<std::uint8_t>(qGreen(Value)),
                     static_cast<std::uint8_t>(qBlue(Value)));
 }

@@ -13,11 +13,12 @@ TEST_P(ErrorMessageTest, AFullStopIsAddedAfterCharactersAboveIt) {
     EXPECT_EQ(MessageForDisplay(GetParam().Message), GetParam().Shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, ErrorMessageTest,
-    testing::Values(TMessageCase{"", ""}, TMessageCase{"Fin.", "Fin."},
-                    TMessageCase{"Attention !", "Attention !"}, TMessageCase{"a-", "a-"},
-                    TMessageCase{"x ", "x "}, TMessageCase{"chemin/", "chemin/."},
-                    TMessageCase{"Impossible d'ouvrir le Presse-papiers",
-                                 "Impossible d'ouvrir le Presse-papiers."},
-                    TMessageCase{"fin 0", "fin 0."}, TMessageCase{"d\xE9j\xE0", "d\xE9j\xE0."}));
+INSTANTIATE_TEST_SUITE_P(Messages, ErrorMessageTest,
+                         testing::Values(TMessageCase{"", ""}, TMessageCase{"Fin.", "Fin."},
+                                         TMessageCase{"Attention !", "Attention !"},
+                                         TMessageCase{"a-", "a-"}, TMessageCase{"x ", "x "},
+                                         TMessageCase{"chemin/", "chemin/."},
+                                         TMessageCase{"Impossible d'ouvrir le Presse-papiers",
+                                                      "Impossible d'ouvrir le Presse-papiers."},
+                                         TMessageCase{"fin 0", "fin 0."},
+                                         TMessageCase{"d\xE9j\xE0", "d\xE9j\xE0."}));

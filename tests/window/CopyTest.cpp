@@ -13,23 +13,30 @@ namespace {
 
 const std::string CannotOpen = "Impossible d'ouvrir le Presse-papiers";
 
-std::string Bytes(const QByteArray& Data) { return {Data.constData(), static_cast<size_t>(Data.size())}; }
+std::string Bytes(const QByteArray& Data) {
+    return {Data.constData(), static_cast<size_t>(Data.size())};
+}
 
 // The 13 result lines of the worked example, as the clipboard receives them.
 std::string WorkedExampleCopy(const std::string& Separator = ".") {
     return "Vos pires perfs\r\n"
-           "   Pr\xE9" "cision: 1189 / 10000\r\n"
+           "   Pr\xE9"
+           "cision: 1189 / 10000\r\n"
            "   Vitesse: 905 ms/clic\r\n"
            "Vos meilleurs perfs\r\n"
-           "   Pr\xE9" "cision: 10000 / 10000\r\n"
+           "   Pr\xE9"
+           "cision: 10000 / 10000\r\n"
            "   Vitesse: 480 ms/clic\r\n"
            "\r\n"
            "Moyenne\r\n"
-           "   Pr\xE9" "cision: 4129 / 10000\r\n"
+           "   Pr\xE9"
+           "cision: 4129 / 10000\r\n"
            "   Vitesse: 651 ms/clic\r\n"
-           "   R\xE9" "ussite: 80%\r\n"
+           "   R\xE9"
+           "ussite: 80%\r\n"
            "\r\n"
-           "=> Cibles/Minute: 73" + Separator + "7 c/m";
+           "=> Cibles/Minute: 73" +
+           Separator + "7 c/m";
 }
 
 class TFakeClipboard final : public TClipboard {
@@ -91,7 +98,8 @@ TEST_F(CopyTest, TheButtonPutsTheResultLinesOnTheSystemClipboard) {
     ASSERT_NE(Data, nullptr);
     EXPECT_FALSE(Data->hasFormat(QStringLiteral("application/x-earlier")));
 
-    const std::string Windows = Bytes(Data->data(QStringLiteral("text/plain;charset=windows-1252")));
+    const std::string Windows =
+        Bytes(Data->data(QStringLiteral("text/plain;charset=windows-1252")));
     EXPECT_EQ(Windows, WorkedExampleCopy());
     const std::string Utf8 = Data->text().toStdString();
     std::string Expected = WorkedExampleCopy();

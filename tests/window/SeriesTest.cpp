@@ -112,14 +112,12 @@ TEST_P(KeyTest, OnlyRAndAStartASeries) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyTest,
-                         testing::Values(TKeyCase{'r', true, tmReflex}, TKeyCase{'R', true, tmReflex},
-                                         TKeyCase{'a', true, tmAnticipation},
-                                         TKeyCase{'A', true, tmAnticipation},
-                                         TKeyCase{'x', false, tmReflex},
-                                         TKeyCase{'1', false, tmReflex},
-                                         TKeyCase{' ', false, tmReflex},
-                                         TKeyCase{'q', false, tmReflex}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTest,
+    testing::Values(TKeyCase{'r', true, tmReflex}, TKeyCase{'R', true, tmReflex},
+                    TKeyCase{'a', true, tmAnticipation}, TKeyCase{'A', true, tmAnticipation},
+                    TKeyCase{'x', false, tmReflex}, TKeyCase{'1', false, tmReflex},
+                    TKeyCase{' ', false, tmReflex}, TKeyCase{'q', false, tmReflex}));
 
 TEST_F(WindowTest, KeysDuringASeriesDoNothing) {
     QueueTargets({{100, 100}, {200, 200}});
@@ -281,16 +279,15 @@ TEST_P(ButtonTest, OutsideTheWindowOnlyTheLeftReleaseIsSeen) {
     EXPECT_EQ(Window->CurX, Case.Scored ? 200 : 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, ButtonTest,
-    testing::Values(TButtonCase{Qt::LeftButton, {50, 50}, true},
-                    TButtonCase{Qt::RightButton, {50, 50}, true},
-                    TButtonCase{Qt::MiddleButton, {399, 399}, true},
-                    TButtonCase{Qt::LeftButton, {450, 100}, true},
-                    TButtonCase{Qt::LeftButton, {-5, -5}, true},
-                    TButtonCase{Qt::RightButton, {450, 100}, false},
-                    TButtonCase{Qt::MiddleButton, {100, 400}, false},
-                    TButtonCase{Qt::BackButton, {100, 100}, false}));
+INSTANTIATE_TEST_SUITE_P(Buttons, ButtonTest,
+                         testing::Values(TButtonCase{Qt::LeftButton, {50, 50}, true},
+                                         TButtonCase{Qt::RightButton, {50, 50}, true},
+                                         TButtonCase{Qt::MiddleButton, {399, 399}, true},
+                                         TButtonCase{Qt::LeftButton, {450, 100}, true},
+                                         TButtonCase{Qt::LeftButton, {-5, -5}, true},
+                                         TButtonCase{Qt::RightButton, {450, 100}, false},
+                                         TButtonCase{Qt::MiddleButton, {100, 400}, false},
+                                         TButtonCase{Qt::BackButton, {100, 100}, false}));
 
 TEST_F(WindowTest, BothClicksOfADoubleClickCount) {
     QueueTargets({{100, 100}, {200, 200}, {300, 300}});

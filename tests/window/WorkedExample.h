@@ -17,8 +17,8 @@ inline void PlayWorkedExample(WindowTest& Test, TQueuedRandom& Random, TFakeCloc
         int Y;
         std::int64_t Ms;
     };
-    const TClick Five[] = {{205, 200, 620}, {200, 200, 540}, {213, 200, 710}, {212, 216, 480},
-                           {221, 200, 905}};
+    const TClick Five[] = {
+        {205, 200, 620}, {200, 200, 540}, {213, 200, 710}, {212, 216, 480}, {221, 200, 905}};
     QTest::keyClick(Window.Widget().Q, ModeKey);
     for (int Round = 0; Round < 4; ++Round) {
         for (const TClick& Click : Five) {
@@ -34,16 +34,20 @@ inline void PlayWorkedExample(WindowTest& Test, TQueuedRandom& Random, TFakeCloc
 
 inline std::string WorkedExampleReport(char Separator) {
     return std::string("Vos pires perfs\r"
-                       "   Pr\xE9" "cision: 1189 / 10000\r"
+                       "   Pr\xE9"
+                       "cision: 1189 / 10000\r"
                        "   Vitesse: 905 ms/clic\r"
                        "Vos meilleurs perfs\r"
-                       "   Pr\xE9" "cision: 10000 / 10000\r"
+                       "   Pr\xE9"
+                       "cision: 10000 / 10000\r"
                        "   Vitesse: 480 ms/clic\r"
                        "\r"
                        "Moyenne\r"
-                       "   Pr\xE9" "cision: 4129 / 10000\r"
+                       "   Pr\xE9"
+                       "cision: 4129 / 10000\r"
                        "   Vitesse: 651 ms/clic\r"
-                       "   R\xE9" "ussite: 80%\r"
+                       "   R\xE9"
+                       "ussite: 80%\r"
                        "\r"
                        "=> Cibles/Minute: 73") +
            Separator +

@@ -1,0 +1,58 @@
+#include "Fixture.h"
+#include "WorkedExample.h"
+
+#include "platform/qt/Cp1252.h"
+
+#include <QAccessible>
+#include <QApplication>
+
+namespace {
+
+QAccessibleInterface* Accessible(QWidget* Widget) {
+    QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(Widget);
+    EXPECT_NE(Interface, nullptr);
+    return Interface;
+}
+
+QString AsScreenReaderText(const std::string& Caption) {
+    return FromCp1252(Caption).replace(QChar(u'\r'), QChar(u'\n'));
+}
+
+} // namespace
+
+TEST_F(WindowTest, ScreenReadersReadTheInstructionsTheReportAndTheButton) {
+    QAccessibleInterface* Instructions = Accessible(Window->Label1.Widget().Q);
+    ASSERT_NE(Instructions, nullptr);
+    EXPECT_EQ(Instructions->role(), QAccessible::StaticText);
+    EXPECT_EQ(Instructions->text(QAccessible::Name),
+              AsScreenReaderText(std::string(::Instructions)));
+    EXPECT_TRUE(Instructions->text(QAccessible::Name).contains(QString::fromUtf8("Mode réflexe")));
+
+    PlayWorkedExample(*this, Random, Clock, *Window);
+    QAccessibleInterface* Report = Accessible(Window->StatLabel.Widget().Q);
+    ASSERT_NE(Report, nullptr);
+    EXPECT_EQ(Report->role(), QAccessible::StaticText);
+    EXPECT_EQ(Report->text(QAccessible::Name), AsScreenReaderText(WorkedExampleReport('.')));
+    EXPECT_FALSE(Report->state().invisible);
+
+    QAccessibleInterface* Copy = Accessible(Button());
+    ASSERT_NE(Copy, nullptr);
+    EXPECT_EQ(Copy->role(), QAccessible::Button);
+    EXPECT_EQ(Copy->text(QAccessible::Name), QStringLiteral("Copier stats"));
+    EXPECT_TRUE(Copy->state().focusable);
+}
+
+TEST_F(WindowTest, TabReachesTheCopyButtonOnlyWhileItIsShown) {
+    QApplication::setActiveWindow(Form());
+    QTest::keyClick(Form(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+
+    PlayWorkedExample(*this, Random, Clock, *Window);
+    QTest::keyClick(Form(), Qt::Key_Tab);
+    EXPECT_TRUE(Button()->hasFocus());
+
+    // Hidden by the next series, the button gives the keys back to the window.
+    QTest::keyClick(Button(), 'a');
+    EXPECT_TRUE(Window->Running);
+    EXPECT_FALSE(Button()->hasFocus());
+}
