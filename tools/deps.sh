@@ -3,8 +3,8 @@
 # Usage: tools/deps.sh build|test|bench|screenshots
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core)
-test=("${build[@]}" libgtest-dev xvfb xauth libx11-dev libxtst-dev dpkg-dev file
+build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-dejavu-core)
+test=("${build[@]}" libgtest-dev xvfb xauth libx11-dev libxcb1-dev libxtst-dev dpkg-dev file
       desktop-file-utils appstream python3)
 bench=("${test[@]}" libbenchmark-dev)
 screenshots=("${test[@]}" xdotool imagemagick)
