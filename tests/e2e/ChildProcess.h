@@ -13,16 +13,18 @@ class ChildProcess {
 public:
     struct Exit {
         bool Signalled = false;
-        int Status = 0;  // exit status, or the signal number when Signalled
+        int Status = 0; // exit status, or the signal number when Signalled
         bool CoreDumped = false;
     };
 
     // Variables in Unset are removed from the inherited environment, then Set is applied.
-    static std::map<std::string, std::string> Environment(const std::map<std::string, std::string>& Set,
-                                                          const std::vector<std::string>& Unset);
+    static std::map<std::string, std::string>
+    Environment(const std::map<std::string, std::string>& Set,
+                const std::vector<std::string>& Unset);
 
     ChildProcess(const std::string& Program, const std::vector<std::string>& Arguments,
-                 const std::map<std::string, std::string>& Env, const std::vector<int>& InheritedFds = {});
+                 const std::map<std::string, std::string>& Env,
+                 const std::vector<int>& InheritedFds = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -33,6 +35,8 @@ public:
     std::optional<Exit> WaitExit(std::chrono::milliseconds Limit);
     // SIGTERM, then SIGKILL if it lingers; always reaps.
     void Stop();
+    // "running", or how it ended, for failure messages.
+    std::string State();
     // Everything written to standard error so far.
     const std::string& Stderr();
 

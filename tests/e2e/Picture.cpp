@@ -5,7 +5,8 @@
 int Picture::Count(Rgb C) const {
     int N = 0;
     for (int Y = 0; Y < H; ++Y)
-        for (int X = 0; X < W; ++X) N += At(X, Y) == C;
+        for (int X = 0; X < W; ++X)
+            N += At(X, Y) == C;
     return N;
 }
 
@@ -15,8 +16,10 @@ Box Picture::BoundingBox(const std::function<bool(Rgb)>& Pass, std::optional<Box
     Box Found{W, H, -1, -1};
     for (int Y = std::max(Area.Top, 0); Y <= std::min(Area.Bottom, H - 1); ++Y)
         for (int X = std::max(Area.Left, 0); X <= std::min(Area.Right, W - 1); ++X) {
-            if (Excluding && Excluding->Contains(X, Y)) continue;
-            if (!Pass(At(X, Y))) continue;
+            if (Excluding && Excluding->Contains(X, Y))
+                continue;
+            if (!Pass(At(X, Y)))
+                continue;
             Found.Left = std::min(Found.Left, X);
             Found.Right = std::max(Found.Right, X);
             Found.Top = std::min(Found.Top, Y);
@@ -31,7 +34,8 @@ int Picture::Regions(Rgb C) const {
     int N = 0;
     for (int Y0 = 0; Y0 < H; ++Y0)
         for (int X0 = 0; X0 < W; ++X0) {
-            if (Seen[static_cast<std::size_t>(Y0) * W + X0] || At(X0, Y0) != C) continue;
+            if (Seen[static_cast<std::size_t>(Y0) * W + X0] || At(X0, Y0) != C)
+                continue;
             ++N;
             Stack.push_back({X0, Y0});
             Seen[static_cast<std::size_t>(Y0) * W + X0] = 1;
@@ -41,9 +45,11 @@ int Picture::Regions(Rgb C) const {
                 for (int DY = -1; DY <= 1; ++DY)
                     for (int DX = -1; DX <= 1; ++DX) {
                         const int NX = X + DX, NY = Y + DY;
-                        if (NX < 0 || NY < 0 || NX >= W || NY >= H) continue;
+                        if (NX < 0 || NY < 0 || NX >= W || NY >= H)
+                            continue;
                         auto& S = Seen[static_cast<std::size_t>(NY) * W + NX];
-                        if (S || At(NX, NY) != C) continue;
+                        if (S || At(NX, NY) != C)
+                            continue;
                         S = 1;
                         Stack.push_back({NX, NY});
                     }
@@ -55,7 +61,8 @@ int Picture::Regions(Rgb C) const {
 std::optional<Target> FindTarget(const Picture& Field, Rgb C) {
     Target T;
     T.Fill = Field.BoundingBox([C](Rgb P) { return P == C; });
-    if (T.Fill.Empty()) return std::nullopt;
+    if (T.Fill.Empty())
+        return std::nullopt;
     T.Pixels = Field.Count(C);
     // The outline is one black pixel beyond the fill on each side. Whether the toolkit
     // strokes the 40-pixel square's last column or not, the outline stays symmetric about

@@ -17,7 +17,7 @@ inline constexpr Rgb TargetRed{255, 0, 0};
 inline constexpr Rgb FollowingBlue{128, 128, 255};
 
 struct Box {
-    int Left = 0, Top = 0, Right = -1, Bottom = -1;  // inclusive; empty when Right < Left
+    int Left = 0, Top = 0, Right = -1, Bottom = -1; // inclusive; empty when Right < Left
     bool Empty() const { return Right < Left || Bottom < Top; }
     int Width() const { return Empty() ? 0 : Right - Left + 1; }
     int Height() const { return Empty() ? 0 : Bottom - Top + 1; }
@@ -35,9 +35,12 @@ public:
     int Height() const { return H; }
     Rgb At(int X, int Y) const {
         const std::uint32_t P = Data[static_cast<std::size_t>(Y) * W + X];
-        return {static_cast<std::uint8_t>(P >> 16), static_cast<std::uint8_t>(P >> 8), static_cast<std::uint8_t>(P)};
+        return {static_cast<std::uint8_t>(P >> 16), static_cast<std::uint8_t>(P >> 8),
+                static_cast<std::uint8_t>(P)};
     }
-    bool Is(int X, int Y, Rgb C) const { return X >= 0 && Y >= 0 && X < W && Y < H && At(X, Y) == C; }
+    bool Is(int X, int Y, Rgb C) const {
+        return X >= 0 && Y >= 0 && X < W && Y < H && At(X, Y) == C;
+    }
 
     int Count(Rgb C) const;
     // Smallest box around the pixels that pass, optionally looking only inside Within.
@@ -55,8 +58,8 @@ private:
 // (X - 20, Y - 20) inclusive to (X + 20, Y + 20) exclusive.
 struct Target {
     int X = 0, Y = 0;
-    Box Fill;          // the pixels of the target's own colour
-    int Pixels = 0;    // how many of them
+    Box Fill;       // the pixels of the target's own colour
+    int Pixels = 0; // how many of them
     bool operator==(const Target& O) const { return X == O.X && Y == O.Y; }
 };
 

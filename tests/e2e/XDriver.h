@@ -2,7 +2,6 @@
 
 #include "Picture.h"
 
-#include <X11/Xlib.h>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -11,6 +10,11 @@
 #include <vector>
 
 using namespace std::chrono_literals;
+
+// Xlib's own header stays out of the tests: its macros (None, Bool, Status) clash with
+// GoogleTest's names.
+struct _XDisplay;
+using XWindow = unsigned long;
 
 // Bounded polling: asks Done every millisecond or so until it holds or Limit has passed.
 bool PollUntil(const std::function<bool()>& Done, std::chrono::milliseconds Limit = 5s);
@@ -24,16 +28,16 @@ public:
     XDriver(const XDriver&) = delete;
     XDriver& operator=(const XDriver&) = delete;
 
-    Display* Connection() const { return Dpy; }
+    _XDisplay* Connection() const { return Dpy; }
 
     // Viewable top-level windows whose title (WM_NAME or _NET_WM_NAME) is Title.
-    std::vector<Window> TopLevels(const std::string& Title);
-    std::string TitleOf(Window W);
+    std::vector<XWindow> TopLevels(const std::string& Title);
+    std::string TitleOf(XWindow W);
     // Position of the window's client area on the screen and its size; nothing once the
     // window is gone.
-    std::optional<Box> Geometry(Window W);
-    bool Exists(Window W);
-    void Focus(Window W);
+    std::optional<Box> Geometry(XWindow W);
+    bool Exists(XWindow W);
+    void Focus(XWindow W);
 
     Picture Grab(const Box& ScreenArea);
 
@@ -50,28 +54,31 @@ public:
     void Sync();
     std::uint64_t EventsSent() const { return Sent; }
 
-    // Proof the program's event loop is alive and has handled everything sent so far:
-    // the answer to a _NET_WM_PING, asked twice so input queued behind the first has been
-    // delivered by the time the second comes back.
-    bool Ping(Window W, std::chrono::milliseconds Limit = 5s);
+    // Proof the program's event loop is alive, and as good as proof that it has handled the
+    // input sent before: the toolkit answers a _NET_WM_PING as it reads it but delivers
+    // input after the batch it read, so the ping is asked three times in a row; where the
+    // tests expect a change they still poll for it.
+    bool Ping(XWindow W, std::chrono::milliseconds Limit = 5s);
 
     // The clipboard, from another client's side.
     void TakeClipboard();
     bool OwnsClipboard();
-    Window ClipboardOwner();
-    std::optional<std::string> ReadClipboard(const std::string& Target, std::chrono::milliseconds Limit = 3s);
+    XWindow ClipboardOwner();
+    std::optional<std::string> ReadClipboard(const std::string& Target,
+                                             std::chrono::milliseconds Limit = 3s);
 
 private:
     unsigned Keycode(unsigned long Keysym);
     void Pump();
-    Atom Intern(const char* Name);
+    unsigned long Intern(const char* Name);
 
-    Display* Dpy = nullptr;
-    Window Root = 0;
-    Window Own = 0;  // our window, for selection transfers
+    _XDisplay* Dpy = nullptr;
+    XWindow Root = 0;
+    XWindow Own = 0; // our window, for selection transfers
     std::uint64_t Sent = 0;
     long PingSerial = 0;
     std::vector<long> PingsAnswered;
-    std::optional<std::pair<Atom, Atom>> SelectionDone;  // (target, property or None)
+    std::optional<std::pair<unsigned long, unsigned long>>
+        SelectionDone; // (target, property or None)
     bool SelectionArrived = false;
 };

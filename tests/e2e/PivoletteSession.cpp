@@ -1,0 +1,205 @@
+#include "PivoletteSession.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+std::vector<unsigned long> TypedKeysyms() {
+    std::vector<unsigned long> Syms;
+    for (unsigned long C = 0x20; C <= 0x7E; ++C)
+        Syms.push_back(C); // printable ASCII: keysym == code
+    for (unsigned long C = 0xA0; C <= 0xFF; ++C)
+        Syms.push_back(C); // Latin-1: keysym == code
+    // One character with a Windows-1252 byte outside Latin-1, one with none at all.
+    Syms.push_back(XK_EuroSign);
+    Syms.push_back(XK_Cyrillic_a);
+    for (const unsigned long K :
+         {XK_Return, XK_KP_Enter, XK_Tab, XK_Escape, XK_BackSpace, XK_Delete, XK_Left, XK_Right,
+          XK_Up, XK_Down, XK_Home, XK_F1, XK_F5, XK_Shift_L, XK_Caps_Lock})
+        Syms.push_back(K);
+    return Syms;
+}
+
+PivoletteSession::PivoletteSession() {
+    Screen = std::make_unique<VirtualScreen>();
+    Driver = std::make_unique<XDriver>(Screen->Name());
+    Driver->EnsureKeysyms(TypedKeysyms());
+
+    // A desktop session has a private runtime directory; without one the toolkit complains
+    // on standard error, which would muddle what the program itself writes there.
+    RuntimeDir = std::make_unique<PrivateDirectory>();
+    App = std::make_unique<ChildProcess>(
+        PIVOLETTE_BINARY, std::vector<std::string>{},
+        ChildProcess::Environment(
+            {{"DISPLAY", Screen->Name()}, {"XDG_RUNTIME_DIR", RuntimeDir->Path}},
+            {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI"}));
+
+    std::vector<XWindow> Found;
+    if (!PollUntil(
+            [&] {
+                Found = Driver->TopLevels("Pivolette");
+                return !Found.empty() || !App->Running();
+            },
+            15s) ||
+        Found.empty())
+        throw std::runtime_error("no window titled Pivolette appeared; stderr: " + App->Stderr());
+    Main = Found.front();
+    // The toolkit may map the window first and place it just after; the place that counts
+    // is the one that stays once the program has settled.
+    std::optional<Box> Placed;
+    for (int Attempt = 0; Attempt < 50; ++Attempt) {
+        const auto Before = Driver->Geometry(Main);
+        if (!Before || !Responsive())
+            throw std::runtime_error("the window went away; stderr: " + App->Stderr());
+        if (Driver->Geometry(Main) == Before) {
+            Placed = Before;
+            break;
+        }
+    }
+    if (!Placed)
+        throw std::runtime_error("the window keeps moving");
+    Client = *Placed;
+    // Without a window manager nobody gives the window the keyboard focus.
+    FocusMain();
+    if (!Responsive())
+        throw std::runtime_error("the program does not answer");
+}
+
+PrivateDirectory::PrivateDirectory() {
+    Path = (std::filesystem::temp_directory_path() / "pivolette-e2e-XXXXXX").string();
+    if (mkdtemp(Path.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+}
+
+PrivateDirectory::~PrivateDirectory() {
+    std::error_code Ignored;
+    std::filesystem::remove_all(Path, Ignored);
+}
+
+PivoletteSession::~PivoletteSession() = default;
+
+FieldState PivoletteSession::Look() {
+    FieldState S;
+    S.Field = Field();
+    S.Red = FindTarget(S.Field, TargetRed);
+    S.Blue = FindTarget(S.Field, FollowingBlue);
+    S.RedRegions = S.Field.Regions(TargetRed);
+    return S;
+}
+
+FieldState PivoletteSession::Settle(const std::optional<Target>& Old) {
+    if (!Responsive())
+        throw std::runtime_error("the program stopped answering (" + App->State() +
+                                 "); stderr: " + App->Stderr());
+    FieldState S = Look();
+    const auto Unchanged = [&] { return Old && S.Red && *S.Red == *Old; };
+    if (Unchanged())
+        PollUntil(
+            [&] {
+                S = Look();
+                return !Unchanged();
+            },
+            300ms);
+    // A change seen on the screen may be half drawn (the toolkit copies a changed region
+    // rectangle by rectangle) or the first of two (a double click): a ping sent now is
+    // answered only once the program has finished with the input it is handling.
+    if (Old && !Unchanged() && Responsive())
+        S = Look();
+    return S;
+}
+
+FieldState PivoletteSession::WaitForTarget() {
+    FieldState S;
+    if (PollUntil([&] { return (S = Look()).Red.has_value(); }) && Responsive())
+        S = Look();
+    return S;
+}
+
+void PivoletteSession::Click(int X, int Y, unsigned Button) {
+    MoveTo(X, Y);
+    Driver->Button(Button, true);
+    Driver->Button(Button, false);
+}
+
+std::pair<int, int> PivoletteSession::PressPoint(const Target& T, int Dx, int Dy) {
+    if (T.X + Dx < 0 || T.X + Dx >= FieldSize)
+        Dx = -Dx;
+    if (T.Y + Dy < 0 || T.Y + Dy >= FieldSize)
+        Dy = -Dy;
+    return {T.X + Dx, T.Y + Dy};
+}
+
+std::optional<PivoletteSession::Copied>
+PivoletteSession::WaitForCopy(std::chrono::milliseconds Limit) {
+    if (!PollUntil(
+            [&] {
+                const XWindow Owner = Driver->ClipboardOwner();
+                return Owner != None && !Driver->OwnsClipboard();
+            },
+            Limit))
+        return std::nullopt;
+    Copied C;
+    const auto Plain = Driver->ReadClipboard("text/plain;charset=windows-1252");
+    const auto Utf8 = Driver->ReadClipboard("UTF8_STRING");
+    if (!Plain || !Utf8)
+        return std::nullopt;
+    C.Windows1252 = *Plain;
+    C.Utf8 = *Utf8;
+    return C;
+}
+
+std::vector<XWindow> PivoletteSession::MessageBoxes() {
+    std::vector<XWindow> Boxes;
+    for (const XWindow W : Driver->TopLevels("Pivolette"))
+        if (W != Main)
+            Boxes.push_back(W);
+    return Boxes;
+}
+
+int PivoletteSession::DismissMessageBoxes() {
+    int Closed = 0;
+    for (int Attempt = 0; Attempt < 10; ++Attempt) {
+        const auto Boxes = MessageBoxes();
+        if (Boxes.empty())
+            break;
+        Closed += Attempt == 0 ? static_cast<int>(Boxes.size()) : 0;
+        Driver->Focus(Boxes.front());
+        Driver->Type(Attempt % 2 == 0 ? XK_Escape : XK_Return);
+        PollUntil([&] { return MessageBoxes().size() < Boxes.size(); }, 2s);
+    }
+    if (!MessageBoxes().empty())
+        throw std::runtime_error("a message box does not close");
+    FocusMain();
+    return Closed;
+}
+
+std::string PivoletteSession::CheckTextBlock(const Picture& Field, const Box& Area,
+                                             int LineHeight) {
+    const Box Ink =
+        Field.BoundingBox([](Rgb P) { return !(P == White); }, std::nullopt, CopyButton);
+    std::ostringstream Why;
+    if (Ink.Empty())
+        return "the field is white";
+    if (Ink.Top < Area.Top || Ink.Bottom > Area.Bottom || Ink.Top >= Area.Top + LineHeight ||
+        Ink.Bottom <= Area.Bottom - LineHeight)
+        Why << "text spans y " << Ink.Top << ".." << Ink.Bottom << ", expected within " << Area.Top
+            << ".." << Area.Bottom << " and reaching both ends to within a line; ";
+    // The label is centred by its width; the ink of its longest line starts and ends a
+    // pixel or two inside it.
+    const int Centre2 = Ink.Left + Ink.Right + 1;
+    if (std::abs(Centre2 - 400) > 8)
+        Why << "text spans x " << Ink.Left << ".." << Ink.Right << ", not centred on 200; ";
+    if (Field.Count(TargetRed) != 0 || Field.Count(FollowingBlue) != 0)
+        Why << "a target is still drawn; ";
+    return Why.str();
+}
+
+Box PivoletteSession::ButtonArea(const Picture& Field) {
+    // The text never reaches this corner, so anything not white there belongs to the button.
+    return Field.BoundingBox([](Rgb P) { return !(P == White); },
+                             Box{CopyButton.Left - 20, 0, FieldSize - 1, CopyButton.Bottom + 2});
+}

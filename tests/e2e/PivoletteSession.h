@@ -1,0 +1,100 @@
+#pragma once
+
+#include "ChildProcess.h"
+#include "Picture.h"
+#include "VirtualScreen.h"
+#include "XDriver.h"
+
+#include <memory>
+#include <string>
+
+// What the field shows at one moment: the red target, the blue following one.
+struct FieldState {
+    Picture Field;
+    std::optional<Target> Red, Blue;
+    int RedRegions = 0;
+};
+
+// A directory only we can use, gone with this object.
+struct PrivateDirectory {
+    PrivateDirectory();
+    ~PrivateDirectory();
+    PrivateDirectory(const PrivateDirectory&) = delete;
+    PrivateDirectory& operator=(const PrivateDirectory&) = delete;
+    std::string Path;
+};
+
+// The program as a person meets it: started on its own X server, its window found by
+// title, driven and looked at in the window's client coordinates.
+class PivoletteSession {
+public:
+    static constexpr int FieldSize = 400;
+    static constexpr Box CopyButton{320, 8, 320 + 75 - 1, 8 + 25 - 1};
+    // The instructions: 12 lines of 20 px centred on (200, 200); the report: 16 lines of 24 px.
+    static constexpr Box Instructions{0, 80, FieldSize - 1, 80 + 240 - 1};
+    static constexpr Box Report{0, 8, FieldSize - 1, 8 + 384 - 1};
+
+    PivoletteSession();
+    ~PivoletteSession();
+
+    XDriver& X() { return *Driver; }
+    ChildProcess& Program() { return *App; }
+    XWindow MainWindow() const { return Main; }
+    Box ClientOnScreen() const { return Client; }
+
+    Picture Field() { return Driver->Grab(Client); }
+    void FocusMain() { Driver->Focus(Main); }
+    FieldState Look();
+    // Once the program has handled the input sent so far, what the field shows; when Old is
+    // given and still shown, waits a little for it to move before giving up (a new target
+    // may land on the same spot).
+    FieldState Settle(const std::optional<Target>& Old = std::nullopt);
+    // Once a red target is on the field (bounded), what the field shows when fully drawn.
+    FieldState WaitForTarget();
+
+    // Input in client coordinates; they may lie outside the window.
+    void MoveTo(int X, int Y) { Driver->MoveTo(Client.Left + X, Client.Top + Y); }
+    void Click(int X, int Y, unsigned Button = 1);
+    void ClickCopyButton() {
+        Click((CopyButton.Left + CopyButton.Right) / 2, (CopyButton.Top + CopyButton.Bottom) / 2);
+    }
+
+    // Alive, answering, and done with everything sent so far.
+    bool Responsive() { return App->Running() && Driver->Ping(Main); }
+
+    // Where to press for an offset (Dx, Dy) from the target: the offset's signs flip where
+    // needed so the point stays on the field, which keeps its distance.
+    static std::pair<int, int> PressPoint(const Target& T, int Dx, int Dy);
+
+    // What a copy put on the clipboard, read by another client in both encodings, once the
+    // program has taken the clipboard from us; nothing when it did not within the limit.
+    struct Copied {
+        std::string Windows1252, Utf8;
+    };
+    // Hand the clipboard to ourselves first, so the next owner can only be the program.
+    void ClearClipboard() { Driver->TakeClipboard(); }
+    std::optional<Copied> WaitForCopy(std::chrono::milliseconds Limit = 3s);
+
+    // Message boxes the program opened (top-levels titled like the main window).
+    std::vector<XWindow> MessageBoxes();
+    // Closes them with the keyboard as a user would; how many there were.
+    int DismissMessageBoxes();
+
+    // Whether the field shows text inside Area, horizontally centred on x = 200, reaching
+    // from within one line of its top to within one line of its bottom.
+    static std::string CheckTextBlock(const Picture& Field, const Box& Area, int LineHeight);
+    // The copy button at its place: the bounding box of what is not white around it.
+    static Box ButtonArea(const Picture& Field);
+
+private:
+    // Declared first so it goes last, after the program that uses it.
+    std::unique_ptr<PrivateDirectory> RuntimeDir;
+    std::unique_ptr<VirtualScreen> Screen;
+    std::unique_ptr<XDriver> Driver;
+    std::unique_ptr<ChildProcess> App;
+    XWindow Main = 0;
+    Box Client;
+};
+
+// Keysyms the tests type, bound before the program starts so it reads them with its keymap.
+std::vector<unsigned long> TypedKeysyms();

@@ -1,0 +1,177 @@
+#include "CopiedReport.h"
+#include "PivoletteSession.h"
+
+#include <X11/keysym.h>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numeric>
+#include <thread>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+struct Offset {
+    int Dx, Dy;
+};
+
+// Twenty presses, some within 2 px of the centre, some exactly 20 px away (still hits),
+// some just or far beyond.
+const std::vector<Offset> SixteenHits = {
+    {0, 0},   {12, 16}, {21, 0},   {1, 1},    {20, 0},  {3, 4},   {-16, 12},
+    {30, 40}, {2, 0},   {0, -20},  {5, 12},   {15, 15}, {10, 10}, {-19, -5},
+    {-7, -7}, {0, 19},  {-24, -7}, {13, -13}, {1, -2},  {15, 0},
+};
+std::vector<Offset> SeventeenHits() {
+    auto Plan = SixteenHits;
+    Plan[16] = {-18, -8}; // 19.7 px: a hit instead of a miss
+    return Plan;
+}
+
+struct SeriesCase {
+    const char* Name;
+    unsigned long StartKey; // typed as a person would, Shift included where needed
+    bool Anticipation;
+    std::vector<Offset> Plan;
+};
+void PrintTo(const SeriesCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
+// The pace of the simulated person: how long after the previous release (or the key that
+// started the series) each release comes. The figures the program reports are checked
+// against these intervals as measured here, so they are made to differ.
+std::chrono::milliseconds Pace(std::size_t Click) {
+    return std::chrono::milliseconds(30 + 7 * ((Click * 7) % 20));
+}
+} // namespace
+
+class FullSeries : public testing::TestWithParam<SeriesCase> {};
+
+TEST_P(FullSeries, EveryReleaseMovesTheTargetAndTheReportAndCopyGiveTheFiguresOfTheClicks) {
+    const SeriesCase& Case = GetParam();
+    ASSERT_EQ(Case.Plan.size(), 20u);
+    PivoletteSession S;
+
+    // The toolkit sets up its keyboard input on the first key the program ever gets, which
+    // delays that key by several milliseconds; a person has usually typed before, and the
+    // timing checked here is the program's, so the series does not start with that key.
+    S.X().Type(XK_x);
+    ASSERT_TRUE(S.Responsive());
+    const bool Shifted = S.X().NeedsShift(Case.StartKey);
+    if (Shifted)
+        S.X().Key(XK_Shift_L, true);
+    S.X().Key(Case.StartKey, true);
+    S.X().Sync();
+    Clock::time_point Previous = Clock::now();
+    S.X().Key(Case.StartKey, false);
+    if (Shifted)
+        S.X().Key(XK_Shift_L, false);
+
+    // Let the program handle the key before reading the screen, so the reads do not compete
+    // with it for the processor while it stamps the start of the series.
+    ASSERT_TRUE(S.Responsive());
+    FieldState Now;
+    ASSERT_TRUE((Now = S.WaitForTarget()).Red) << "no target after the start key";
+
+    std::vector<double> IntervalsMs;
+    int Hits = 0;
+    long double PrecisionSum = 0;
+    double Worst = 1e7, Best = 0;
+    for (std::size_t I = 0; I < 20; ++I) {
+        const int Shown = static_cast<int>(I) + 1;
+        ASSERT_TRUE(Now.Red) << "no red target for target " << Shown;
+        EXPECT_EQ(Now.RedRegions, 1) << "target " << Shown;
+        EXPECT_LE(Now.Red->Fill.Width(), 41);
+        EXPECT_LE(Now.Red->Fill.Height(), 41);
+        EXPECT_GT(Now.Red->Pixels, 900) << "target " << Shown << " is not a whole disc";
+        if (!Case.Anticipation || Shown == 20) {
+            EXPECT_FALSE(Now.Blue) << "a blue target is shown with target " << Shown;
+        } else {
+            EXPECT_TRUE(Now.Blue) << "no blue following target with target " << Shown;
+        }
+
+        const Target Current = *Now.Red;
+        const auto Plan = Case.Plan[I];
+        const auto [PX, PY] = PivoletteSession::PressPoint(Current, Plan.Dx, Plan.Dy);
+        S.MoveTo(PX, PY);
+        S.X().Button(1, true);
+        std::this_thread::sleep_until(Previous + Pace(I));
+        S.X().Button(1, false);
+        S.X().Sync();
+        const auto Released = Clock::now();
+        IntervalsMs.push_back(
+            std::chrono::duration<double, std::milli>(Released - Previous).count());
+        Previous = Released;
+
+        const double P = Precision(Plan.Dx, Plan.Dy);
+        Hits += IsHit(Plan.Dx, Plan.Dy);
+        PrecisionSum = static_cast<double>(PrecisionSum + P);
+        Worst = std::min(Worst, P);
+        Best = std::max(Best, P);
+
+        if (Shown == 20)
+            break;
+        const auto Following = Now.Blue;
+        Now = S.Settle(Current);
+        ASSERT_TRUE(Now.Red) << "no target after release " << Shown;
+        // A new target may land where the old one was; noted, as it is rare.
+        if (*Now.Red == Current)
+            RecordProperty("SameSpot", Shown);
+        // The blue target was the next one, unless the red one hid part of it.
+        if (Following && Following->Pixels > Current.Pixels * 9 / 10) {
+            EXPECT_EQ(*Now.Red, *Following)
+                << "the red target did not move to where the blue one was";
+        }
+    }
+
+    FieldState End;
+    ASSERT_TRUE(PollUntil([&] {
+        End = S.Look();
+        return !End.Red &&
+               PivoletteSession::CheckTextBlock(End.Field, PivoletteSession::Report, 24).empty();
+    })) << PivoletteSession::CheckTextBlock(End.Field, PivoletteSession::Report, 24);
+    EXPECT_FALSE(End.Blue);
+    EXPECT_EQ(PivoletteSession::ButtonArea(End.Field), PivoletteSession::CopyButton);
+
+    S.ClearClipboard();
+    S.ClickCopyButton();
+    const auto Copy = S.WaitForCopy();
+    ASSERT_TRUE(Copy) << "the copy button did not put the report on the clipboard";
+    EXPECT_EQ(Copy->Utf8, Windows1252ToUtf8(Copy->Windows1252));
+    EXPECT_NE(Copy->Windows1252.find("Pr\xE9"
+                                     "cision"),
+              std::string::npos);
+    std::string Why;
+    const auto Report = ParseCopiedReport(Copy->Windows1252, Why);
+    ASSERT_TRUE(Report) << Why << "\n" << Copy->Utf8;
+
+    EXPECT_EQ(Report->Worst, static_cast<long>(Worst));
+    EXPECT_EQ(Report->Best, static_cast<long>(Best));
+    EXPECT_EQ(Report->Mean, static_cast<long>(PrecisionSum / 20));
+    EXPECT_EQ(Report->Success, SuccessShown(Hits));
+
+    // The program stamps the clock when it handles an event, we when the server has it:
+    // the difference is the program's own latency, which cancels between releases except
+    // for its jitter. On a busy two-core machine one handling late by a few milliseconds
+    // moves two intervals; over the whole series it only moves the end.
+    constexpr double Slack = 10, MeanSlack = 3;
+    const double Total = std::accumulate(IntervalsMs.begin(), IntervalsMs.end(), 0.0);
+    EXPECT_NEAR(Report->Slowest, *std::max_element(IntervalsMs.begin(), IntervalsMs.end()), Slack);
+    EXPECT_NEAR(Report->Fastest, *std::min_element(IntervalsMs.begin(), IntervalsMs.end()), Slack);
+    EXPECT_NEAR(Report->MeanTime, Total / 20, MeanSlack);
+    const double Rate = 60000.0 * Hits / Total;
+    EXPECT_NEAR(Report->RateValue, Rate, Rate * Slack / Total + 0.1) << Report->Rate;
+
+    std::cout << "measured intervals (ms):";
+    for (const double I : IntervalsMs)
+        std::cout << ' ' << std::lround(I);
+    std::cout << "\nreported: slowest " << Report->Slowest << ", fastest " << Report->Fastest
+              << ", mean " << Report->MeanTime << ", rate " << Report->Rate << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FullSeries,
+    testing::Values(SeriesCase{"ReflexStartedWithCapitalR", XK_R, false, SixteenHits},
+                    SeriesCase{"AnticipationStartedWithSmallA", XK_a, true, SeventeenHits()}),
+    [](const auto& Info) { return std::string(Info.param.Name); });

@@ -1,0 +1,338 @@
+#include "XDriver.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+int LastError = 0;
+int RecordError(Display*, XErrorEvent* E) {
+    LastError = E->error_code;
+    return 0;
+}
+} // namespace
+
+bool PollUntil(const std::function<bool()>& Done, std::chrono::milliseconds Limit) {
+    const auto Deadline = std::chrono::steady_clock::now() + Limit;
+    for (;;) {
+        if (Done())
+            return true;
+        if (std::chrono::steady_clock::now() >= Deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+}
+
+XDriver::XDriver(const std::string& DisplayName) {
+    Dpy = XOpenDisplay(DisplayName.c_str());
+    if (Dpy == nullptr)
+        throw std::runtime_error("cannot open display " + DisplayName);
+    XSetErrorHandler(RecordError);
+    int Event = 0, Error = 0, Major = 0, Minor = 0;
+    if (!XTestQueryExtension(Dpy, &Event, &Error, &Major, &Minor))
+        throw std::runtime_error("the X server has no XTEST extension");
+    Root = DefaultRootWindow(Dpy);
+    // The toolkit answers a ping by sending it back to the root window for a window manager,
+    // with the structure-notify mask; there is no window manager, so we listen there.
+    XSelectInput(Dpy, Root, StructureNotifyMask);
+    Own = XCreateSimpleWindow(Dpy, Root, 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(Dpy, Own, PropertyChangeMask);
+    XSync(Dpy, False);
+}
+
+XDriver::~XDriver() {
+    if (Dpy != nullptr)
+        XCloseDisplay(Dpy);
+}
+
+unsigned long XDriver::Intern(const char* Name) {
+    return XInternAtom(Dpy, Name, False);
+}
+
+std::string XDriver::TitleOf(Window W) {
+    std::string Title;
+    Atom Type = None;
+    int Format = 0;
+    unsigned long Items = 0, After = 0;
+    unsigned char* Data = nullptr;
+    if (XGetWindowProperty(Dpy, W, Intern("_NET_WM_NAME"), 0, 1024, False, Intern("UTF8_STRING"),
+                           &Type, &Format, &Items, &After, &Data) == Success &&
+        Data != nullptr) {
+        if (Type != None)
+            Title.assign(reinterpret_cast<char*>(Data), Items);
+        XFree(Data);
+    }
+    if (Title.empty()) {
+        char* Name = nullptr;
+        if (XFetchName(Dpy, W, &Name) && Name != nullptr) {
+            Title = Name;
+            XFree(Name);
+        }
+    }
+    return Title;
+}
+
+std::vector<Window> XDriver::TopLevels(const std::string& Title) {
+    std::vector<Window> Found;
+    Window RootReturn = 0, Parent = 0, *Children = nullptr;
+    unsigned N = 0;
+    LastError = 0;
+    if (!XQueryTree(Dpy, Root, &RootReturn, &Parent, &Children, &N))
+        return Found;
+    for (unsigned I = 0; I < N; ++I) {
+        XWindowAttributes A;
+        LastError = 0;
+        if (!XGetWindowAttributes(Dpy, Children[I], &A) || LastError != 0 ||
+            A.map_state != IsViewable)
+            continue;
+        if (TitleOf(Children[I]) == Title)
+            Found.push_back(Children[I]);
+    }
+    if (Children != nullptr)
+        XFree(Children);
+    return Found;
+}
+
+std::optional<Box> XDriver::Geometry(Window W) {
+    XWindowAttributes A;
+    LastError = 0;
+    const Status Ok = XGetWindowAttributes(Dpy, W, &A);
+    XSync(Dpy, False);
+    if (!Ok || LastError != 0)
+        return std::nullopt;
+    int X = 0, Y = 0;
+    Window Child = 0;
+    XTranslateCoordinates(Dpy, W, Root, 0, 0, &X, &Y, &Child);
+    XSync(Dpy, False);
+    if (LastError != 0)
+        return std::nullopt;
+    return Box{X, Y, X + A.width - 1, Y + A.height - 1};
+}
+
+bool XDriver::Exists(Window W) {
+    return Geometry(W).has_value();
+}
+
+void XDriver::Focus(Window W) {
+    LastError = 0;
+    XSetInputFocus(Dpy, W, RevertToPointerRoot, CurrentTime);
+    XSync(Dpy, False);
+}
+
+Picture XDriver::Grab(const Box& Area) {
+    XImage* Image = XGetImage(Dpy, Root, Area.Left, Area.Top, static_cast<unsigned>(Area.Width()),
+                              static_cast<unsigned>(Area.Height()), AllPlanes, ZPixmap);
+    if (Image == nullptr)
+        throw std::runtime_error("XGetImage failed");
+    std::vector<std::uint32_t> Pixels(static_cast<std::size_t>(Area.Width()) * Area.Height());
+    const bool Plain = Image->bits_per_pixel == 32 && Image->red_mask == 0xFF0000 &&
+                       Image->green_mask == 0xFF00 && Image->blue_mask == 0xFF &&
+                       Image->byte_order == LSBFirst;
+    for (int Y = 0; Y < Area.Height(); ++Y)
+        for (int X = 0; X < Area.Width(); ++X) {
+            std::uint32_t P;
+            if (Plain)
+                P = reinterpret_cast<const std::uint32_t*>(
+                    Image->data + static_cast<std::ptrdiff_t>(Y) * Image->bytes_per_line)[X];
+            else
+                P = static_cast<std::uint32_t>(XGetPixel(Image, X, Y));
+            Pixels[static_cast<std::size_t>(Y) * Area.Width() + X] = P & 0xFFFFFF;
+        }
+    XDestroyImage(Image);
+    return Picture(Area.Width(), Area.Height(), std::move(Pixels));
+}
+
+void XDriver::MoveTo(int X, int Y) {
+    XTestFakeMotionEvent(Dpy, -1, X, Y, CurrentTime);
+    XFlush(Dpy);
+    ++Sent;
+}
+
+void XDriver::Button(unsigned Number, bool Down) {
+    XTestFakeButtonEvent(Dpy, Number, Down ? True : False, CurrentTime);
+    XFlush(Dpy);
+    ++Sent;
+}
+
+unsigned XDriver::Keycode(unsigned long Keysym) {
+    const KeyCode Code = XKeysymToKeycode(Dpy, Keysym);
+    if (Code == 0)
+        throw std::runtime_error("no key for keysym " + std::to_string(Keysym));
+    return Code;
+}
+
+bool XDriver::NeedsShift(unsigned long Keysym) {
+    const unsigned Code = Keycode(Keysym);
+    return XkbKeycodeToKeysym(Dpy, static_cast<KeyCode>(Code), 0, 0) != Keysym &&
+           XkbKeycodeToKeysym(Dpy, static_cast<KeyCode>(Code), 0, 1) == Keysym;
+}
+
+void XDriver::Key(unsigned long Keysym, bool Down) {
+    XTestFakeKeyEvent(Dpy, Keycode(Keysym), Down ? True : False, CurrentTime);
+    XFlush(Dpy);
+    ++Sent;
+}
+
+void XDriver::Type(unsigned long Keysym) {
+    const bool Shift = NeedsShift(Keysym);
+    if (Shift)
+        Key(XK_Shift_L, true);
+    Key(Keysym, true);
+    Key(Keysym, false);
+    if (Shift)
+        Key(XK_Shift_L, false);
+}
+
+void XDriver::EnsureKeysyms(const std::vector<unsigned long>& Keysyms) {
+    int Min = 0, Max = 0;
+    XDisplayKeycodes(Dpy, &Min, &Max);
+    for (const unsigned long Sym : Keysyms) {
+        if (XKeysymToKeycode(Dpy, Sym) != 0)
+            continue;
+        int PerCode = 0;
+        KeySym* Map = XGetKeyboardMapping(Dpy, static_cast<KeyCode>(Min), Max - Min + 1, &PerCode);
+        // Keys that carry nothing, or only vendor keysyms (media keys), are ours to bind.
+        int Spare = 0;
+        for (int Code = Max; Code >= Min && Spare == 0; --Code) {
+            bool Free = true;
+            for (int L = 0; L < PerCode; ++L) {
+                const KeySym Bound = Map[(Code - Min) * PerCode + L];
+                Free = Free && (Bound == NoSymbol || Bound >= 0x10000000);
+            }
+            if (Free)
+                Spare = Code;
+        }
+        XFree(Map);
+        if (Spare == 0)
+            throw std::runtime_error("no spare keycode left");
+        // A key carries the lower and upper case of a letter, as on a real keyboard.
+        KeySym Lower = 0, Upper = 0;
+        XConvertCase(Sym, &Lower, &Upper);
+        KeySym Pair[2] = {Lower, Upper};
+        if (XKeysymToKeycode(Dpy, Lower) != 0 || XKeysymToKeycode(Dpy, Upper) != 0)
+            Pair[0] = Pair[1] = Sym;
+        XChangeKeyboardMapping(Dpy, Spare, 2, Pair, 1);
+        XSync(Dpy, False);
+    }
+}
+
+void XDriver::Sync() {
+    XSync(Dpy, False);
+}
+
+void XDriver::Pump() {
+    while (XPending(Dpy) > 0) {
+        XEvent E;
+        XNextEvent(Dpy, &E);
+        switch (E.type) {
+        case ClientMessage:
+            if (E.xclient.message_type == Intern("WM_PROTOCOLS") &&
+                static_cast<Atom>(E.xclient.data.l[0]) == Intern("_NET_WM_PING"))
+                PingsAnswered.push_back(E.xclient.data.l[3]);
+            break;
+        case SelectionNotify:
+            SelectionArrived = true;
+            SelectionDone = {E.xselection.target, E.xselection.property};
+            break;
+        case SelectionRequest: {
+            // We only hold the clipboard to see who takes it next; we give nothing away.
+            XEvent Reply{};
+            Reply.xselection.type = SelectionNotify;
+            Reply.xselection.requestor = E.xselectionrequest.requestor;
+            Reply.xselection.selection = E.xselectionrequest.selection;
+            Reply.xselection.target = E.xselectionrequest.target;
+            Reply.xselection.property = None;
+            Reply.xselection.time = E.xselectionrequest.time;
+            XSendEvent(Dpy, E.xselectionrequest.requestor, False, NoEventMask, &Reply);
+            XFlush(Dpy);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+bool XDriver::Ping(Window W, std::chrono::milliseconds Limit) {
+    for (int Round = 0; Round < 3; ++Round) {
+        const long Serial = ++PingSerial;
+        XEvent E{};
+        E.xclient.type = ClientMessage;
+        E.xclient.window = W;
+        E.xclient.message_type = Intern("WM_PROTOCOLS");
+        E.xclient.format = 32;
+        E.xclient.data.l[0] = static_cast<long>(Intern("_NET_WM_PING"));
+        E.xclient.data.l[1] = CurrentTime;
+        E.xclient.data.l[2] = static_cast<long>(W);
+        E.xclient.data.l[3] = Serial;
+        LastError = 0;
+        XSendEvent(Dpy, W, False, NoEventMask, &E);
+        XSync(Dpy, False);
+        if (LastError != 0)
+            return false;
+        const bool Answered = PollUntil(
+            [&] {
+                Pump();
+                for (const long S : PingsAnswered)
+                    if (S == Serial)
+                        return true;
+                return false;
+            },
+            Limit);
+        if (!Answered)
+            return false;
+    }
+    PingsAnswered.clear();
+    return true;
+}
+
+void XDriver::TakeClipboard() {
+    XSetSelectionOwner(Dpy, Intern("CLIPBOARD"), Own, CurrentTime);
+    XSync(Dpy, False);
+}
+
+bool XDriver::OwnsClipboard() {
+    return ClipboardOwner() == Own;
+}
+
+Window XDriver::ClipboardOwner() {
+    Pump();
+    return XGetSelectionOwner(Dpy, Intern("CLIPBOARD"));
+}
+
+std::optional<std::string> XDriver::ReadClipboard(const std::string& TargetName,
+                                                  std::chrono::milliseconds Limit) {
+    const Atom Target = Intern(TargetName.c_str());
+    const Atom Property = Intern("PIVOLETTE_E2E_CLIPBOARD");
+    Pump();
+    SelectionArrived = false;
+    XDeleteProperty(Dpy, Own, Property);
+    XConvertSelection(Dpy, Intern("CLIPBOARD"), Target, Property, Own, CurrentTime);
+    XFlush(Dpy);
+    if (!PollUntil(
+            [&] {
+                Pump();
+                return SelectionArrived;
+            },
+            Limit))
+        return std::nullopt;
+    if (SelectionDone->second == None)
+        return std::nullopt;
+    Atom Type = None;
+    int Format = 0;
+    unsigned long Items = 0, After = 0;
+    unsigned char* Data = nullptr;
+    std::optional<std::string> Text;
+    if (XGetWindowProperty(Dpy, Own, Property, 0, 1 << 20, True, AnyPropertyType, &Type, &Format,
+                           &Items, &After, &Data) == Success &&
+        Type != None && Format == 8)
+        Text = std::string(reinterpret_cast<char*>(Data), Items);
+    if (Data != nullptr)
+        XFree(Data);
+    return Text;
+}
