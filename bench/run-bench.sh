@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (preset "bench") and runs them all: the per-click path in
+# process, then the real binary against its floor under private Xvfb servers.
+# Prints Markdown tables. Measures only; nothing here passes or fails a build.
+#
+#   bash bench/run-bench.sh            # as the machine is
+#   PIVOLETTE_BENCH_RT=1 bash bench/run-bench.sh
+#                                      # Xvfb, programs and harness under SCHED_FIFO,
+#                                      # to keep other load on the machine out (needs root
+#                                      # or CAP_SYS_NICE)
+# Extra arguments go to the X harness, e.g. --runs 3 --series 8 --idle-seconds 5.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The test suites are not needed here, so a tree whose tests are mid-change still builds.
+cmake --preset bench -DPIVOLETTE_BUILD_TESTS=OFF >/dev/null
+cmake --build --preset bench --target pivolette pivolette_click_bench pivolette_xmeasure \
+    pivolette_floor pivolette_floor_click >/dev/null
+
+out=build/bench/bench
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+
+qt_version=$(dpkg-query -W -f '${Version}' libqt6core6 2>/dev/null || echo unknown)
+cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+echo "Machine: $(nproc) CPUs, ${cpu_model:-unknown CPU}; Debian $(cat /etc/debian_version 2>/dev/null || echo '?'); Qt ${qt_version}; load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
+echo
+
+echo "Per click, in process (offscreen platform, Google Benchmark, medians of 9 repetitions):"
+echo
+QT_QPA_PLATFORM=offscreen "$out/pivolette_click_bench" --benchmark_out="$results/click.csv" \
+    --benchmark_out_format=csv >"$results/click.txt" 2>&1
+echo "| Benchmark | Median wall time (µs) | Median CPU time (µs) |"
+echo "|---|---|---|"
+awk -F, '/_median"?,/ {
+    name = $1; gsub(/"/, "", name); sub(/\/repeats:[0-9]+_median$/, "", name)
+    printf "| %s | %.1f | %.1f |\n", name, $3, $4
+}' "$results/click.csv"
+
+rt=()
+if [[ -n "${PIVOLETTE_BENCH_RT:-}" ]]; then
+    rt=(chrt -f 10)
+    echo
+    echo "(X harness, Xvfb and programs under SCHED_FIFO priority 10)"
+fi
+"${rt[@]}" "$out/pivolette_xmeasure" --program build/bench/app/pivolette \
+    --floor "$out/floor/pivolette_floor" --floor-click "$out/floor/pivolette_floor_click" "$@" \
+    2>"$results/runs.txt" || { cat "$results/runs.txt" >&2; exit 1; }
+echo
+echo "Individual runs:"
+sed 's/^ */    /' "$results/runs.txt"
