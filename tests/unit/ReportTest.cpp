@@ -1,4 +1,5 @@
 #include "core/Report.h"
+#include "tests/WorkedExampleText.h"
 
 #include "core/Scoring.h"
 
@@ -207,25 +208,7 @@ TEST(RateText, WritesTheDigitAfterTheSeparatorOnlyWhenNotZero) {
     EXPECT_EQ(RateText(0.3, '.'), "0.2");
 }
 
-const Text WorkedReport = "Vos pires perfs\r"
-                          "   Pr\xE9"
-                          "cision: 1189 / 10000\r"
-                          "   Vitesse: 905 ms/clic\r"
-                          "Vos meilleurs perfs\r"
-                          "   Pr\xE9"
-                          "cision: 10000 / 10000\r"
-                          "   Vitesse: 480 ms/clic\r"
-                          "\r"
-                          "Moyenne\r"
-                          "   Pr\xE9"
-                          "cision: 4129 / 10000\r"
-                          "   Vitesse: 651 ms/clic\r"
-                          "   R\xE9ussite: 80%\r"
-                          "\r"
-                          "=> Cibles/Minute: 73,7 c/m\r"
-                          "\r"
-                          "Appuyez sur R ou A pour\r"
-                          "recommencer dans le mode voulu.";
+const Text WorkedReport = WorkedExampleReport(',');
 
 TEST(FormatReport, WritesTheWorkedExampleByteForByte) {
     EXPECT_EQ(FormatReport(ComputeFigures(WorkedExample()), ','), WorkedReport);
@@ -233,22 +216,7 @@ TEST(FormatReport, WritesTheWorkedExampleByteForByte) {
 
 TEST(ClipboardText, KeepsTheThirteenResultLinesWithCrLf) {
     const Text Copied = ClipboardText(WorkedReport);
-    EXPECT_EQ(Copied, "Vos pires perfs\r\n"
-                      "   Pr\xE9"
-                      "cision: 1189 / 10000\r\n"
-                      "   Vitesse: 905 ms/clic\r\n"
-                      "Vos meilleurs perfs\r\n"
-                      "   Pr\xE9"
-                      "cision: 10000 / 10000\r\n"
-                      "   Vitesse: 480 ms/clic\r\n"
-                      "\r\n"
-                      "Moyenne\r\n"
-                      "   Pr\xE9"
-                      "cision: 4129 / 10000\r\n"
-                      "   Vitesse: 651 ms/clic\r\n"
-                      "   R\xE9ussite: 80%\r\n"
-                      "\r\n"
-                      "=> Cibles/Minute: 73,7 c/m");
+    EXPECT_EQ(Copied, WorkedExampleCopy(','));
 
     int LineBreaks = 0;
     for (std::size_t Index = 0; Index < Copied.size(); ++Index) {

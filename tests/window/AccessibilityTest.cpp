@@ -28,7 +28,7 @@ TEST_F(WindowTest, ScreenReadersReadTheInstructionsTheReportAndTheButton) {
               AsScreenReaderText(std::string(::Instructions)));
     EXPECT_TRUE(Instructions->text(QAccessible::Name).contains(QString::fromUtf8("Mode réflexe")));
 
-    PlayWorkedExample(*this, Random, Clock, *Window);
+    PlayWorkedExample(Random, Clock, *Window);
     QAccessibleInterface* Report = Accessible(Window->StatLabel.Widget().Q);
     ASSERT_NE(Report, nullptr);
     EXPECT_EQ(Report->role(), QAccessible::StaticText);
@@ -47,7 +47,7 @@ TEST_F(WindowTest, TabReachesTheCopyButtonOnlyWhileItIsShown) {
     QTest::keyClick(Form(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
 
-    PlayWorkedExample(*this, Random, Clock, *Window);
+    PlayWorkedExample(Random, Clock, *Window);
     QTest::keyClick(Form(), Qt::Key_Tab);
     EXPECT_TRUE(Button()->hasFocus());
 

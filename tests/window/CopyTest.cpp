@@ -17,28 +17,6 @@ std::string Bytes(const QByteArray& Data) {
     return {Data.constData(), static_cast<size_t>(Data.size())};
 }
 
-// The 13 result lines of the worked example, as the clipboard receives them.
-std::string WorkedExampleCopy(const std::string& Separator = ".") {
-    return "Vos pires perfs\r\n"
-           "   Pr\xE9"
-           "cision: 1189 / 10000\r\n"
-           "   Vitesse: 905 ms/clic\r\n"
-           "Vos meilleurs perfs\r\n"
-           "   Pr\xE9"
-           "cision: 10000 / 10000\r\n"
-           "   Vitesse: 480 ms/clic\r\n"
-           "\r\n"
-           "Moyenne\r\n"
-           "   Pr\xE9"
-           "cision: 4129 / 10000\r\n"
-           "   Vitesse: 651 ms/clic\r\n"
-           "   R\xE9"
-           "ussite: 80%\r\n"
-           "\r\n"
-           "=> Cibles/Minute: 73" +
-           Separator + "7 c/m";
-}
-
 class TFakeClipboard final : public TClipboard {
 public:
     bool FailOpen = false;
@@ -86,7 +64,7 @@ protected:
 } // namespace
 
 TEST_F(CopyTest, TheButtonPutsTheResultLinesOnTheSystemClipboard) {
-    PlayWorkedExample(*this, Random, Clock, *Window);
+    PlayWorkedExample(Random, Clock, *Window);
     auto* Earlier = new QMimeData;
     Earlier->setData(QStringLiteral("application/x-earlier"), QByteArray("old"));
     Earlier->setText(QStringLiteral("old text"));
@@ -100,9 +78,9 @@ TEST_F(CopyTest, TheButtonPutsTheResultLinesOnTheSystemClipboard) {
 
     const std::string Windows =
         Bytes(Data->data(QStringLiteral("text/plain;charset=windows-1252")));
-    EXPECT_EQ(Windows, WorkedExampleCopy());
+    EXPECT_EQ(Windows, WorkedExampleCopy('.'));
     const std::string Utf8 = Data->text().toStdString();
-    std::string Expected = WorkedExampleCopy();
+    std::string Expected = WorkedExampleCopy('.');
     std::string Converted;
     for (const char C : Expected) {
         if (static_cast<unsigned char>(C) == 0xE9) {
@@ -125,7 +103,7 @@ TEST_F(CopyTest, TheButtonPutsTheResultLinesOnTheSystemClipboard) {
     ClickCopy();
     EXPECT_EQ(Bytes(QGuiApplication::clipboard()->mimeData()->data(
                   QStringLiteral("text/plain;charset=windows-1252"))),
-              WorkedExampleCopy());
+              WorkedExampleCopy('.'));
 }
 
 struct TCopyKey {
@@ -139,12 +117,12 @@ class CopyKeyTest : public CopyTest, public testing::WithParamInterface<TCopyKey
 TEST_P(CopyKeyTest, EnterAndSpaceOnTheFocusedButtonCopy) {
     TFakeClipboard Fake;
     SetClipboard(&Fake);
-    PlayWorkedExample(*this, Random, Clock, *Window);
+    PlayWorkedExample(Random, Clock, *Window);
     Button()->setFocus();
     QTest::keyClick(Button(), GetParam().Key, GetParam().Modifiers);
     EXPECT_EQ(Fake.Placed, GetParam().Copies);
     if (GetParam().Copies > 0) {
-        EXPECT_EQ(Fake.Text, WorkedExampleCopy());
+        EXPECT_EQ(Fake.Text, WorkedExampleCopy('.'));
     }
     EXPECT_FALSE(Window->Running);
 }
@@ -158,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CopyKeyTest,
                                          TCopyKey{Qt::Key_X, Qt::NoModifier, 0}));
 
 TEST_F(CopyTest, RTypedOnTheFocusedButtonStartsASeries) {
-    PlayWorkedExample(*this, Random, Clock, *Window);
+    PlayWorkedExample(Random, Clock, *Window);
     Button()->setFocus();
     QTest::keyClick(Button(), 'r');
     EXPECT_TRUE(Window->Running);
@@ -171,7 +149,7 @@ TEST_F(CopyTest, AClipboardThatCannotBeOpenedIsReportedAndTheReportStays) {
     Fake.FailOpen = true;
     Fake.Text = "held by another program";
     SetClipboard(&Fake);
-    PlayWorkedExample(*this, Random, Clock, *Window);
+    PlayWorkedExample(Random, Clock, *Window);
 
     ClickCopy();
     ASSERT_EQ(Errors.size(), 1U);
@@ -184,14 +162,14 @@ TEST_F(CopyTest, AClipboardThatCannotBeOpenedIsReportedAndTheReportStays) {
     Fake.FailOpen = false;
     ClickCopy();
     EXPECT_EQ(Errors.size(), 1U);
-    EXPECT_EQ(Fake.Text, WorkedExampleCopy());
+    EXPECT_EQ(Fake.Text, WorkedExampleCopy('.'));
 }
 
 TEST_F(CopyTest, AFailureAfterOpeningClosesTheClipboardBeforeItIsReported) {
     TFakeClipboard Fake;
     Fake.FailPlacing = true;
     SetClipboard(&Fake);
-    PlayWorkedExample(*this, Random, Clock, *Window);
+    PlayWorkedExample(Random, Clock, *Window);
 
     ClickCopy();
     ASSERT_EQ(Errors.size(), 1U);
@@ -211,9 +189,9 @@ TEST_F(CopyTest, TheCopyFollowsTheDecimalSeparatorOfTheReport) {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QEvent Change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &Change);
-    PlayWorkedExample(*this, Random, Clock, *Window);
+    PlayWorkedExample(Random, Clock, *Window);
     QLocale::setDefault(QLocale::system());
     QCoreApplication::sendEvent(QCoreApplication::instance(), &Change);
     ClickCopy();
-    EXPECT_EQ(Fake.Text, WorkedExampleCopy(","));
+    EXPECT_EQ(Fake.Text, WorkedExampleCopy(','));
 }

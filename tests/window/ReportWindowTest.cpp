@@ -26,14 +26,14 @@ protected:
 } // namespace
 
 TEST_F(ReportTest, TheWorkedExampleGivesTheReportByteForByte) {
-    PlayWorkedExample(*this, Random, Clock, *Window);
+    PlayWorkedExample(Random, Clock, *Window);
     ASSERT_FALSE(Window->Running);
     EXPECT_EQ(Window->StatLabel.Caption(), WorkedExampleReport('.'));
     EXPECT_EQ(Window->Stats, nullptr);
 }
 
 TEST_F(ReportTest, TheReportIsCentredWithTheButtonOnTop) {
-    PlayWorkedExample(*this, Random, Clock, *Window, 'a');
+    PlayWorkedExample(Random, Clock, *Window, 'a');
     EXPECT_TRUE(Window->StatLabel.Visible());
     EXPECT_TRUE(Window->CopyStats.Visible());
     EXPECT_FALSE(Window->Label1.Visible());
@@ -47,7 +47,7 @@ TEST_F(ReportTest, TheReportIsCentredWithTheButtonOnTop) {
 }
 
 TEST_F(ReportTest, TheFieldIsWhiteBehindTheReport) {
-    PlayWorkedExample(*this, Random, Clock, *Window);
+    PlayWorkedExample(Random, Clock, *Window);
     for (int Y = 0; Y < 400; ++Y) {
         for (int X = 0; X < 400; ++X) {
             ASSERT_EQ(Window->Surface->Pixel(X, Y), clWhite) << X << "," << Y;
@@ -62,12 +62,12 @@ TEST_F(ReportTest, TheDecimalSeparatorIsReReadWhenTheSettingsChange) {
     EXPECT_EQ(DecimalSeparator(), '.');
     AnnounceSettingsChange();
     EXPECT_EQ(DecimalSeparator(), ',');
-    PlayWorkedExample(*this, Random, Clock, *Window);
+    PlayWorkedExample(Random, Clock, *Window);
     EXPECT_EQ(Window->StatLabel.Caption(), WorkedExampleReport(','));
 }
 
 TEST_F(ReportTest, ANewSeriesHidesTheReport) {
-    PlayWorkedExample(*this, Random, Clock, *Window);
+    PlayWorkedExample(Random, Clock, *Window);
     Type('R');
     EXPECT_TRUE(Window->Running);
     EXPECT_FALSE(Window->StatLabel.Visible());

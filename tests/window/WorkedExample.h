@@ -1,13 +1,14 @@
 #pragma once
 
 #include "Fixture.h"
+#include "tests/WorkedExampleText.h"
 
 #include <string>
 
 // Five clicks on a target at (200, 200), repeated four times: 5, 0, 13, 20 and
 // 21 pixels from the centre, 620, 540, 710, 480 and 905 ms apart.
-inline void PlayWorkedExample(WindowTest& Test, TQueuedRandom& Random, TFakeClock& Clock,
-                              TMain& Window, char ModeKey = 'r') {
+inline void PlayWorkedExample(TQueuedRandom& Random, TFakeClock& Clock, TMain& Window,
+                              char ModeKey = 'r') {
     for (int I = 0; I < 21; ++I) {
         Random.Values.push_back(175);
         Random.Values.push_back(175);
@@ -29,30 +30,4 @@ inline void PlayWorkedExample(WindowTest& Test, TQueuedRandom& Random, TFakeCloc
                                 QPoint(Click.X, Click.Y));
         }
     }
-    (void)Test;
-}
-
-inline std::string WorkedExampleReport(char Separator) {
-    return std::string("Vos pires perfs\r"
-                       "   Pr\xE9"
-                       "cision: 1189 / 10000\r"
-                       "   Vitesse: 905 ms/clic\r"
-                       "Vos meilleurs perfs\r"
-                       "   Pr\xE9"
-                       "cision: 10000 / 10000\r"
-                       "   Vitesse: 480 ms/clic\r"
-                       "\r"
-                       "Moyenne\r"
-                       "   Pr\xE9"
-                       "cision: 4129 / 10000\r"
-                       "   Vitesse: 651 ms/clic\r"
-                       "   R\xE9"
-                       "ussite: 80%\r"
-                       "\r"
-                       "=> Cibles/Minute: 73") +
-           Separator +
-           "7 c/m\r"
-           "\r"
-           "Appuyez sur R ou A pour\r"
-           "recommencer dans le mode voulu.";
 }
