@@ -31,7 +31,8 @@ TMain& Window() {
         // and nothing reaches the window.
         QWidget* Q = Created->Widget().Q;
         const QDeadlineTimer Deadline(5000);
-        while (!(Q->windowHandle() != nullptr && Q->windowHandle()->isExposed()) && !Deadline.hasExpired()) {
+        while (!(Q->windowHandle() != nullptr && Q->windowHandle()->isExposed()) &&
+               !Deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         }
         if (!Q->windowHandle()->isExposed()) {
@@ -105,13 +106,24 @@ constexpr int Repetitions = 9;
 
 } // namespace
 
-BENCHMARK(BM_Click)->Arg(0)->Arg(1)->ArgName("anticipation")->Repetitions(Repetitions)
-    ->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_NextTarget)->Repetitions(Repetitions)->ReportAggregatesOnly(true)
+BENCHMARK(BM_Click)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("anticipation")
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentSurface)->Repetitions(Repetitions)->ReportAggregatesOnly(true)
+BENCHMARK(BM_NextTarget)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ShowStats)->Repetitions(Repetitions)->ReportAggregatesOnly(true)
+BENCHMARK(BM_PresentSurface)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShowStats)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -43,7 +43,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
-[[noreturn]] void Fail(const std::string& Message) { throw std::runtime_error(Message); }
+[[noreturn]] void Fail(const std::string& Message) {
+    throw std::runtime_error(Message);
+}
 
 // Bounded polling: calls Check until it returns true or Limit passes. Between
 // checks it yields for Pause, which is zero where the poll itself is the measurement.
@@ -75,7 +77,8 @@ double Percentile(std::vector<double> Values, double P) {
         return NAN;
     }
     std::sort(Values.begin(), Values.end());
-    const auto Rank = static_cast<std::size_t>(std::ceil(P / 100.0 * static_cast<double>(Values.size())));
+    const auto Rank =
+        static_cast<std::size_t>(std::ceil(P / 100.0 * static_cast<double>(Values.size())));
     return Values[std::clamp<std::size_t>(Rank, 1, Values.size()) - 1];
 }
 
@@ -85,7 +88,8 @@ double Percentile(std::vector<double> Values, double P) {
 // A child process, killed and reaped when this object goes; it also dies with us.
 class Child {
 public:
-    Child(const std::vector<std::string>& Argv, const std::vector<std::string>& Env, int KeepFd = -1) {
+    Child(const std::vector<std::string>& Argv, const std::vector<std::string>& Env,
+          int KeepFd = -1) {
         std::vector<char*> Args;
         for (const std::string& A : Argv) {
             Args.push_back(const_cast<char*>(A.c_str()));
@@ -142,7 +146,8 @@ public:
         }
         kill(Pid, SIGTERM);
         int ExitStatus = 0;
-        const bool Gone = PollUntil([&] { return waitpid(Pid, &ExitStatus, WNOHANG) == Pid; }, Ms(3000), Ms(5));
+        const bool Gone =
+            PollUntil([&] { return waitpid(Pid, &ExitStatus, WNOHANG) == Pid; }, Ms(3000), Ms(5));
         if (!Gone) {
             kill(Pid, SIGKILL);
             waitpid(Pid, &ExitStatus, 0);
@@ -179,8 +184,9 @@ public:
             Fail("pipe failed");
         }
         Process = std::make_unique<Child>(
-            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0",
-                                     "1024x768x24", "-nolisten", "tcp", "-br", "-noreset"},
+            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(Pipe[1]),
+                                     "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-br",
+                                     "-noreset"},
             Environment(":0"), Pipe[1]);
         close(Pipe[1]);
         std::string Number;
@@ -214,8 +220,8 @@ public:
 
 struct ProcFigures {
     long HwmKb = -1;
-    long Ticks = -1;      // utime + stime, all threads
-    double CpuMs = NAN;   // time on a CPU from the scheduler, all threads
+    long Ticks = -1;    // utime + stime, all threads
+    double CpuMs = NAN; // time on a CPU from the scheduler, all threads
 };
 
 ProcFigures ReadProc(pid_t Pid) {
@@ -267,8 +273,8 @@ double RunQueueWaitNs(const std::vector<pid_t>& Pids) {
     double Total = 0;
     for (const pid_t Pid : Pids) {
         std::error_code Ignored;
-        for (const auto& Task :
-             std::filesystem::directory_iterator("/proc/" + std::to_string(Pid) + "/task", Ignored)) {
+        for (const auto& Task : std::filesystem::directory_iterator(
+                 "/proc/" + std::to_string(Pid) + "/task", Ignored)) {
             std::ifstream S(Task.path() / "schedstat");
             double OnCpu = 0, Waiting = 0;
             if (S >> OnCpu >> Waiting) {
@@ -336,7 +342,8 @@ public:
                             A.height == Field) {
                             Target = E.xmap.window;
                             Window Under = None;
-                            XTranslateCoordinates(Dpy, Target, Root, 0, 0, &OriginX, &OriginY, &Under);
+                            XTranslateCoordinates(Dpy, Target, Root, 0, 0, &OriginX, &OriginY,
+                                                  &Under);
                             return true;
                         }
                     }
@@ -355,15 +362,17 @@ public:
                 XDestroyImage(Image);
             }
         }
-        unsigned long At(int PX, int PY) const { return XGetPixel(Image, PX - X, PY - Y) & 0xFFFFFF; }
+        unsigned long At(int PX, int PY) const {
+            return XGetPixel(Image, PX - X, PY - Y) & 0xFFFFFF;
+        }
     };
 
     std::unique_ptr<Block> Grab(int X, int Y, int W, int H) {
         auto B = std::make_unique<Block>();
         B->X = X;
         B->Y = Y;
-        B->Image = XGetImage(Dpy, Target, X, Y, static_cast<unsigned>(W), static_cast<unsigned>(H), AllPlanes,
-                             ZPixmap);
+        B->Image = XGetImage(Dpy, Target, X, Y, static_cast<unsigned>(W), static_cast<unsigned>(H),
+                             AllPlanes, ZPixmap);
         if (B->Image == nullptr) {
             return nullptr;
         }
@@ -436,7 +445,9 @@ public:
         XSync(Dpy, False);
     }
 
-    void Move(int X, int Y) { XTestFakeMotionEvent(Dpy, -1, OriginX + X, OriginY + Y, CurrentTime); }
+    void Move(int X, int Y) {
+        XTestFakeMotionEvent(Dpy, -1, OriginX + X, OriginY + Y, CurrentTime);
+    }
     void Button(bool Down) {
         XTestFakeButtonEvent(Dpy, 1, Down ? True : False, CurrentTime);
         XFlush(Dpy);
@@ -458,7 +469,8 @@ public:
     std::optional<std::string> ReadClipboard() {
         const Atom Property = Intern("PIVOLETTE_BENCH");
         XSelectInput(Dpy, Own, PropertyChangeMask);
-        XConvertSelection(Dpy, Intern("CLIPBOARD"), Intern("UTF8_STRING"), Property, Own, CurrentTime);
+        XConvertSelection(Dpy, Intern("CLIPBOARD"), Intern("UTF8_STRING"), Property, Own,
+                          CurrentTime);
         XFlush(Dpy);
         std::optional<Atom> Got;
         PollUntil(
@@ -480,8 +492,8 @@ public:
         int Format = 0;
         unsigned long Items = 0, After = 0;
         unsigned char* Data = nullptr;
-        XGetWindowProperty(Dpy, Own, Property, 0, 1 << 16, True, AnyPropertyType, &Type, &Format, &Items, &After,
-                           &Data);
+        XGetWindowProperty(Dpy, Own, Property, 0, 1 << 16, True, AnyPropertyType, &Type, &Format,
+                           &Items, &After, &Data);
         std::string Text;
         if (Data != nullptr) {
             Text.assign(reinterpret_cast<char*>(Data), Items);
@@ -544,18 +556,19 @@ StartFigures MeasureStart(const std::string& Binary, double IdleSeconds) {
 }
 
 struct SeriesResult {
-    std::vector<double> Latencies;  // release to next target readable, clicks 1..19
-    std::vector<double> Waits;      // run-queue wait of program, server and harness during each
-    std::vector<double> Intervals;  // the harness's own release-to-release intervals
+    std::vector<double> Latencies; // release to next target readable, clicks 1..19
+    std::vector<double> Waits;     // run-queue wait of program, server and harness during each
+    std::vector<double> Intervals; // the harness's own release-to-release intervals
     std::optional<std::string> Copied;
 };
 
 // One series of 20 clicks. With Pacing, click i is released Pacing(i) ms after the
 // previous release (or after the key that started the series).
-SeriesResult RunSeries(XSide& X, const std::vector<pid_t>& Watched, const std::function<double(int)>& Pacing,
-                       bool Report, bool Copy, bool PressStart = true) {
+SeriesResult RunSeries(XSide& X, const std::vector<pid_t>& Watched,
+                       const std::function<double(int)>& Pacing, bool Report, bool Copy,
+                       bool PressStart = true) {
     constexpr int Clicks = 20;
-    constexpr double HoldMs = 25;  // how long the button stays down, as in a person's click
+    constexpr double HoldMs = 25; // how long the button stays down, as in a person's click
     SeriesResult R;
     X.Drain();
     X.Move(200, 395);
@@ -575,20 +588,23 @@ SeriesResult RunSeries(XSide& X, const std::vector<pid_t>& Watched, const std::f
         if (!X.ProbesAllRed(TX, TY)) {
             auto B = X.Grab(TX - 15, TY - 15, 31, 31);
             char Detail[160];
-            std::snprintf(Detail, sizeof Detail, " (click %d at %d,%d: %06lx %06lx %06lx %06lx %06lx)", I, TX, TY,
-                          B ? B->At(TX, TY) : 0, B ? B->At(TX - 15, TY) : 0, B ? B->At(TX + 15, TY) : 0,
-                          B ? B->At(TX, TY - 15) : 0, B ? B->At(TX, TY + 15) : 0);
+            std::snprintf(
+                Detail, sizeof Detail, " (click %d at %d,%d: %06lx %06lx %06lx %06lx %06lx)", I, TX,
+                TY, B ? B->At(TX, TY) : 0, B ? B->At(TX - 15, TY) : 0, B ? B->At(TX + 15, TY) : 0,
+                B ? B->At(TX, TY - 15) : 0, B ? B->At(TX, TY + 15) : 0);
             Fail(std::string("target not where it was found") + Detail);
         }
         X.Move(TX, TY);
         const double Interval = Pacing ? Pacing(I) : 0;
         if (Pacing) {
-            std::this_thread::sleep_until(Previous + std::chrono::duration_cast<Clock::duration>(Ms(Interval - HoldMs)));
+            std::this_thread::sleep_until(
+                Previous + std::chrono::duration_cast<Clock::duration>(Ms(Interval - HoldMs)));
         }
         X.Button(true);
         XSync(X.Dpy, False);
         if (Pacing) {
-            std::this_thread::sleep_until(Previous + std::chrono::duration_cast<Clock::duration>(Ms(Interval)));
+            std::this_thread::sleep_until(
+                Previous + std::chrono::duration_cast<Clock::duration>(Ms(Interval)));
         } else {
             std::this_thread::sleep_for(Ms(HoldMs));
         }
@@ -599,7 +615,8 @@ SeriesResult RunSeries(XSide& X, const std::vector<pid_t>& Watched, const std::f
         Previous = Release;
         // The old target's probes stop being all red once the repaint has reached the
         // server; one repaint is one image put, so then the whole window is new.
-        bool Changed = PollUntil([&] { return !X.ProbesAllRed(TX, TY); }, Ms(500), Ms(PollPauseUs / 1000));
+        bool Changed =
+            PollUntil([&] { return !X.ProbesAllRed(TX, TY); }, Ms(500), Ms(PollPauseUs / 1000));
         const double Latency = Ms(Clock::now() - Release).count();
         const double Wait = (RunQueueWaitNs(Watched) - WaitBefore) / 1e6;
         if (I == Clicks) {
@@ -609,7 +626,8 @@ SeriesResult RunSeries(XSide& X, const std::vector<pid_t>& Watched, const std::f
         if (Changed && Target) {
             R.Latencies.push_back(Latency);
             R.Waits.push_back(Wait);
-        } else if (!PollUntil([&] { return (Target = X.FindRed()).has_value(); }, Ms(2000), Ms(0.2))) {
+        } else if (!PollUntil([&] { return (Target = X.FindRed()).has_value(); }, Ms(2000),
+                              Ms(0.2))) {
             Fail("no next target after click " + std::to_string(I));
         }
         // A new target on the very spot of the old one cannot be told apart: not counted.
@@ -664,7 +682,8 @@ struct ClickFigures {
 
 // Report: the binary is the program, which ends a series with its report;
 // otherwise the latency floor, which only ever draws the next target.
-ClickFigures MeasureClicks(const std::string& Binary, int LatencySeries, int FidelitySeries, bool Report) {
+ClickFigures MeasureClicks(const std::string& Binary, int LatencySeries, int FidelitySeries,
+                           bool Report) {
     Server S;
     XSide X(S.Name);
     auto App = Launch(S.Name, Binary);
@@ -688,7 +707,9 @@ ClickFigures MeasureClicks(const std::string& Binary, int LatencySeries, int Fid
     }
     for (int S2 = 0; S2 < FidelitySeries; ++S2) {
         // Intervals from 150 to 427 ms, a different order in every series.
-        const auto Pacing = [S2](int I) { return 150.0 + static_cast<double>(((I + 7 * S2) * 53) % 280); };
+        const auto Pacing = [S2](int I) {
+            return 150.0 + static_cast<double>(((I + 7 * S2) * 53) % 280);
+        };
         SeriesResult R = RunSeries(X, Watched, Pacing, true, true);
         if (!R.Copied) {
             Fail("the report never reached the clipboard");
@@ -705,8 +726,10 @@ ClickFigures MeasureClicks(const std::string& Binary, int LatencySeries, int Fid
         F.SlowDiffs.push_back(Times[0] - *std::max_element(R.Intervals.begin(), R.Intervals.end()));
         F.FastDiffs.push_back(Times[1] - *std::min_element(R.Intervals.begin(), R.Intervals.end()));
         F.MeanDiffs.push_back(Times[2] - Mean);
-        std::fprintf(stderr, "  fidelity series %d: reported %g/%g/%g ms, harness %.2f/%.2f/%.2f ms\n", S2 + 1,
-                     Times[0], Times[1], Times[2], *std::max_element(R.Intervals.begin(), R.Intervals.end()),
+        std::fprintf(stderr,
+                     "  fidelity series %d: reported %g/%g/%g ms, harness %.2f/%.2f/%.2f ms\n",
+                     S2 + 1, Times[0], Times[1], Times[2],
+                     *std::max_element(R.Intervals.begin(), R.Intervals.end()),
                      *std::min_element(R.Intervals.begin(), R.Intervals.end()), Mean);
     }
     return F;
@@ -748,7 +771,8 @@ Options Parse(int argc, char** argv) {
         }
     }
     if (O.Program.empty() || O.Floor.empty() || O.FloorClick.empty()) {
-        Fail("usage: pivolette_xmeasure --program PATH --floor PATH --floor-click PATH [--runs N] [--series N] "
+        Fail("usage: pivolette_xmeasure --program PATH --floor PATH --floor-click PATH [--runs N] "
+             "[--series N] "
              "[--fidelity-series N] [--idle-seconds S]");
     }
     return O;
@@ -782,25 +806,30 @@ int main(int argc, char** argv) {
                 const bool IsProgram = (Turn == 0) == ProgramFirst;
                 const StartFigures S = MeasureStart(IsProgram ? O.Program : O.Floor, O.IdleSeconds);
                 (IsProgram ? P : F).push_back(S);
-                std::fprintf(stderr, "  run %d %-7s start-up %.1f ms (%.1f ms on a CPU), VmHWM %.0f/%.0f kB, idle %g ticks (%.2f ms)\n",
-                             Run + 1, IsProgram ? "program" : "floor", S.StartupMs, S.StartupCpuMs, S.HwmPaintKb, S.HwmIdleKb,
-                             S.IdleTicks, S.IdleCpuMs);
+                std::fprintf(stderr,
+                             "  run %d %-7s start-up %.1f ms (%.1f ms on a CPU), VmHWM %.0f/%.0f "
+                             "kB, idle %g ticks (%.2f ms)\n",
+                             Run + 1, IsProgram ? "program" : "floor", S.StartupMs, S.StartupCpuMs,
+                             S.HwmPaintKb, S.HwmIdleKb, S.IdleTicks, S.IdleCpuMs);
             }
         }
         // Latency: program and its floor alternately, half the series each time.
         ClickFigures C, FloorClicks;
         for (int Round = 0; Round < 2; ++Round) {
-            const ClickFigures P1 = MeasureClicks(O.Program, O.Series / 2, Round == 0 ? O.FidelitySeries : 0, true);
+            const ClickFigures P1 =
+                MeasureClicks(O.Program, O.Series / 2, Round == 0 ? O.FidelitySeries : 0, true);
             C.Latencies.insert(C.Latencies.end(), P1.Latencies.begin(), P1.Latencies.end());
             C.Waits.insert(C.Waits.end(), P1.Waits.begin(), P1.Waits.end());
             C.MeanDiffs.insert(C.MeanDiffs.end(), P1.MeanDiffs.begin(), P1.MeanDiffs.end());
             C.SlowDiffs.insert(C.SlowDiffs.end(), P1.SlowDiffs.begin(), P1.SlowDiffs.end());
             C.FastDiffs.insert(C.FastDiffs.end(), P1.FastDiffs.begin(), P1.FastDiffs.end());
             const ClickFigures F1 = MeasureClicks(O.FloorClick, O.Series / 2, 0, false);
-            FloorClicks.Latencies.insert(FloorClicks.Latencies.end(), F1.Latencies.begin(), F1.Latencies.end());
+            FloorClicks.Latencies.insert(FloorClicks.Latencies.end(), F1.Latencies.begin(),
+                                         F1.Latencies.end());
             FloorClicks.Waits.insert(FloorClicks.Waits.end(), F1.Waits.begin(), F1.Waits.end());
-            std::fprintf(stderr, "  latency round %d: program median %.3f ms, floor median %.3f ms\n", Round + 1,
-                         Median(P1.Latencies), Median(F1.Latencies));
+            std::fprintf(stderr,
+                         "  latency round %d: program median %.3f ms, floor median %.3f ms\n",
+                         Round + 1, Median(P1.Latencies), Median(F1.Latencies));
         }
         if (const char* Dump = std::getenv("PIVOLETTE_BENCH_DUMP")) {
             std::ofstream Out(Dump);
@@ -824,8 +853,10 @@ int main(int argc, char** argv) {
             return M;
         };
         const double PS = Med(P, &StartFigures::StartupMs), FS = Med(F, &StartFigures::StartupMs);
-        const double PM = Med(P, &StartFigures::HwmIdleKb) / 1024, FM = Med(F, &StartFigures::HwmIdleKb) / 1024;
-        const double PM0 = Med(P, &StartFigures::HwmPaintKb) / 1024, FM0 = Med(F, &StartFigures::HwmPaintKb) / 1024;
+        const double PM = Med(P, &StartFigures::HwmIdleKb) / 1024,
+                     FM = Med(F, &StartFigures::HwmIdleKb) / 1024;
+        const double PM0 = Med(P, &StartFigures::HwmPaintKb) / 1024,
+                     FM0 = Med(F, &StartFigures::HwmPaintKb) / 1024;
         const double PT = Med(P, &StartFigures::IdleTicks), FT = Med(F, &StartFigures::IdleTicks);
         const double PC = Med(P, &StartFigures::IdleCpuMs), FC = Med(F, &StartFigures::IdleCpuMs);
         double MaxTicks = 0;
@@ -833,43 +864,56 @@ int main(int argc, char** argv) {
             MaxTicks = std::max(MaxTicks, S.IdleTicks);
         }
 
-        std::printf("\nReal binary under Xvfb: %d alternating runs each for start-up, memory and idle "
-                    "(medians); %zu clicks (floor: %zu) for latency; %zu paced series of 20 for fidelity. "
-                    "Load average before / after: %s / %s.\n\n",
-                    O.Runs, C.Latencies.size(), FloorClicks.Latencies.size(), C.MeanDiffs.size(), LoadBefore.c_str(),
-                    LoadAverage().c_str());
+        std::printf(
+            "\nReal binary under Xvfb: %d alternating runs each for start-up, memory and idle "
+            "(medians); %zu clicks (floor: %zu) for latency; %zu paced series of 20 for fidelity. "
+            "Load average before / after: %s / %s.\n\n",
+            O.Runs, C.Latencies.size(), FloorClicks.Latencies.size(), C.MeanDiffs.size(),
+            LoadBefore.c_str(), LoadAverage().c_str());
         std::printf("| Measure | Pivolette | Floor | Ratio | Goal |\n|---|---|---|---|---|\n");
-        std::printf("| Start-up, exec to first screen readable (ms) | %s | %s | %s | ≤ 1.10 |\n", Fixed(PS, 1).c_str(),
-                    Fixed(FS, 1).c_str(), Fixed(PS / FS, 2).c_str());
-        std::printf("| CPU time used by then, all threads (ms) | %s | %s | %s | — |\n",
-                    Fixed(Med(P, &StartFigures::StartupCpuMs), 1).c_str(), Fixed(Med(F, &StartFigures::StartupCpuMs), 1).c_str(),
-                    Fixed(Med(P, &StartFigures::StartupCpuMs) / Med(F, &StartFigures::StartupCpuMs), 2).c_str());
-        std::printf("| Peak resident (VmHWM) at first screen (MiB) | %s | %s | %s | ≤ 1.10 |\n", Fixed(PM0, 1).c_str(),
-                    Fixed(FM0, 1).c_str(), Fixed(PM0 / FM0, 2).c_str());
-        std::printf("| Peak resident (VmHWM) after %g s idle (MiB) | %s | %s | %s | ≤ 1.10 |\n", O.IdleSeconds, Fixed(PM, 1).c_str(),
-                    Fixed(FM, 1).c_str(), Fixed(PM / FM, 2).c_str());
-        std::printf("| Idle CPU over %g s, utime+stime (ticks; worst run %g) | %g | %g | — | 0 |\n", O.IdleSeconds,
-                    MaxTicks, PT, FT);
-        std::printf("| Idle CPU over %g s, scheduler run time (ms) | %s | %s | — | — |\n", O.IdleSeconds,
-                    Fixed(PC, 2).c_str(), Fixed(FC, 2).c_str());
+        std::printf("| Start-up, exec to first screen readable (ms) | %s | %s | %s | ≤ 1.10 |\n",
+                    Fixed(PS, 1).c_str(), Fixed(FS, 1).c_str(), Fixed(PS / FS, 2).c_str());
+        std::printf(
+            "| CPU time used by then, all threads (ms) | %s | %s | %s | — |\n",
+            Fixed(Med(P, &StartFigures::StartupCpuMs), 1).c_str(),
+            Fixed(Med(F, &StartFigures::StartupCpuMs), 1).c_str(),
+            Fixed(Med(P, &StartFigures::StartupCpuMs) / Med(F, &StartFigures::StartupCpuMs), 2)
+                .c_str());
+        std::printf("| Peak resident (VmHWM) at first screen (MiB) | %s | %s | %s | ≤ 1.10 |\n",
+                    Fixed(PM0, 1).c_str(), Fixed(FM0, 1).c_str(), Fixed(PM0 / FM0, 2).c_str());
+        std::printf("| Peak resident (VmHWM) after %g s idle (MiB) | %s | %s | %s | ≤ 1.10 |\n",
+                    O.IdleSeconds, Fixed(PM, 1).c_str(), Fixed(FM, 1).c_str(),
+                    Fixed(PM / FM, 2).c_str());
+        std::printf("| Idle CPU over %g s, utime+stime (ticks; worst run %g) | %g | %g | — | 0 |\n",
+                    O.IdleSeconds, MaxTicks, PT, FT);
+        std::printf("| Idle CPU over %g s, scheduler run time (ms) | %s | %s | — | — |\n",
+                    O.IdleSeconds, Fixed(PC, 2).c_str(), Fixed(FC, 2).c_str());
         const double LM = Median(C.Latencies), FLM = Median(FloorClicks.Latencies);
-        const double L99 = Percentile(C.Latencies, 99), FL99 = Percentile(FloorClicks.Latencies, 99);
-        std::printf("| Release to next target readable, median (ms) | %s | %s | %s | ≤ 1 |\n", Fixed(LM, 3).c_str(),
-                    Fixed(FLM, 3).c_str(), Fixed(LM / FLM, 2).c_str());
-        std::printf("| Release to next target readable, 99th percentile (ms) | %s | %s | %s | ≤ 3 |\n",
-                    Fixed(L99, 3).c_str(), Fixed(FL99, 3).c_str(), Fixed(L99 / FL99, 2).c_str());
+        const double L99 = Percentile(C.Latencies, 99),
+                     FL99 = Percentile(FloorClicks.Latencies, 99);
+        std::printf("| Release to next target readable, median (ms) | %s | %s | %s | ≤ 1 |\n",
+                    Fixed(LM, 3).c_str(), Fixed(FLM, 3).c_str(), Fixed(LM / FLM, 2).c_str());
+        std::printf(
+            "| Release to next target readable, 99th percentile (ms) | %s | %s | %s | ≤ 3 |\n",
+            Fixed(L99, 3).c_str(), Fixed(FL99, 3).c_str(), Fixed(L99 / FL99, 2).c_str());
         std::printf("| Release to next target readable, max (ms) | %s | %s | — | — |\n",
-                    Fixed(Percentile(C.Latencies, 100), 3).c_str(), Fixed(Percentile(FloorClicks.Latencies, 100), 3).c_str());
-        std::printf("| Time waiting for a CPU during a click (program, Xvfb, harness), median (ms) | %s | %s | — | — |\n",
+                    Fixed(Percentile(C.Latencies, 100), 3).c_str(),
+                    Fixed(Percentile(FloorClicks.Latencies, 100), 3).c_str());
+        std::printf("| Time waiting for a CPU during a click (program, Xvfb, harness), median (ms) "
+                    "| %s | %s | — | — |\n",
                     Fixed(Median(C.Waits), 3).c_str(), Fixed(Median(FloorClicks.Waits), 3).c_str());
-        std::printf("| Time waiting for a CPU during a click, 99th percentile (ms) | %s | %s | — | — |\n",
-                    Fixed(Percentile(C.Waits, 99), 3).c_str(), Fixed(Percentile(FloorClicks.Waits, 99), 3).c_str());
-        std::printf("| Mean time: reported − harness, median over series (ms) | %s | — | — | ≤ 1 |\n",
-                    Fixed(Median(C.MeanDiffs), 2).c_str());
+        std::printf(
+            "| Time waiting for a CPU during a click, 99th percentile (ms) | %s | %s | — | — |\n",
+            Fixed(Percentile(C.Waits, 99), 3).c_str(),
+            Fixed(Percentile(FloorClicks.Waits, 99), 3).c_str());
+        std::printf(
+            "| Mean time: reported − harness, median over series (ms) | %s | — | — | ≤ 1 |\n",
+            Fixed(Median(C.MeanDiffs), 2).c_str());
         std::printf("| Mean time: largest abs difference in a series (ms) | %s | — | — | ≤ 1 |\n",
                     Fixed(MaxAbs(C.MeanDiffs), 2).c_str());
-        std::printf("| Slowest / fastest time: largest abs difference (ms) | %s / %s | — | — | — |\n",
-                    Fixed(MaxAbs(C.SlowDiffs), 2).c_str(), Fixed(MaxAbs(C.FastDiffs), 2).c_str());
+        std::printf(
+            "| Slowest / fastest time: largest abs difference (ms) | %s / %s | — | — | — |\n",
+            Fixed(MaxAbs(C.SlowDiffs), 2).c_str(), Fixed(MaxAbs(C.FastDiffs), 2).c_str());
         return 0;
     } catch (const std::exception& Error) {
         std::fprintf(stderr, "pivolette_xmeasure: %s\n", Error.what());

@@ -26,6 +26,15 @@ TEST(Startup, OpensTheCentredFieldWithTheInstructionsAndNoButton) {
         EXPECT_EQ(Field.At(X, Y), White) << "at " << X << "," << Y;
 }
 
+TEST(Startup, NamesItselfForTheTaskBarAndCarriesItsIcon) {
+    PivoletteSession S;
+    EXPECT_EQ(S.X().ClassOf(S.MainWindow()),
+              (std::pair<std::string, std::string>{"pivolette", "Pivolette"}));
+    const auto Icons = S.X().IconSizes(S.MainWindow());
+    EXPECT_NE(std::find(Icons.begin(), Icons.end(), std::pair<long, long>{32, 32}), Icons.end())
+        << "no 32 x 32 picture in the window's icon";
+}
+
 namespace {
 struct NoDisplayCase {
     const char* Name;

@@ -77,6 +77,40 @@ std::string XDriver::TitleOf(Window W) {
     return Title;
 }
 
+std::pair<std::string, std::string> XDriver::ClassOf(Window W) {
+    XClassHint Hint{};
+    std::pair<std::string, std::string> Result;
+    if (XGetClassHint(Dpy, W, &Hint) != 0) {
+        Result = {Hint.res_name != nullptr ? Hint.res_name : "",
+                  Hint.res_class != nullptr ? Hint.res_class : ""};
+        XFree(Hint.res_name);
+        XFree(Hint.res_class);
+    }
+    return Result;
+}
+
+std::vector<std::pair<long, long>> XDriver::IconSizes(Window W) {
+    std::vector<std::pair<long, long>> Sizes;
+    Atom Type = None;
+    int Format = 0;
+    unsigned long Items = 0, After = 0;
+    unsigned char* Data = nullptr;
+    if (XGetWindowProperty(Dpy, W, Intern("_NET_WM_ICON"), 0, 1L << 20, False, XA_CARDINAL, &Type,
+                           &Format, &Items, &After, &Data) == Success &&
+        Data != nullptr) {
+        // Xlib hands 32-bit items back as longs: width, height, then width x height pixels.
+        const long* Values = reinterpret_cast<const long*>(Data);
+        for (unsigned long At = 0; At + 2 <= Items;) {
+            const long Width = Values[At];
+            const long Height = Values[At + 1];
+            Sizes.emplace_back(Width, Height);
+            At += 2 + static_cast<unsigned long>(Width * Height);
+        }
+        XFree(Data);
+    }
+    return Sizes;
+}
+
 std::vector<Window> XDriver::TopLevels(const std::string& Title) {
     std::vector<Window> Found;
     Window RootReturn = 0, Parent = 0, *Children = nullptr;

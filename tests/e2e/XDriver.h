@@ -33,6 +33,10 @@ public:
     // Viewable top-level windows whose title (WM_NAME or _NET_WM_NAME) is Title.
     std::vector<XWindow> TopLevels(const std::string& Title);
     std::string TitleOf(XWindow W);
+    // WM_CLASS: instance and class name.
+    std::pair<std::string, std::string> ClassOf(XWindow W);
+    // Width and height of every picture in _NET_WM_ICON.
+    std::vector<std::pair<long, long>> IconSizes(XWindow W);
     // Position of the window's client area on the screen and its size; nothing once the
     // window is gone.
     std::optional<Box> Geometry(XWindow W);
