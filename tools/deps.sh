@@ -3,9 +3,11 @@
 # Usage: tools/deps.sh build|test|bench|screenshots
 set -euo pipefail
 
-build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-dejavu-core)
-test=("${build[@]}" libgtest-dev xvfb xauth libx11-dev libxcb1-dev libxtst-dev dpkg-dev file
-      desktop-file-utils appstream python3)
+# The release preset builds the test suites too (PIVOLETTE_BUILD_TESTS is ON by default), so
+# configuring it needs GoogleTest and the X11/XTest headers of the end-to-end suite.
+build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-dejavu-core
+       libgtest-dev libx11-dev libxtst-dev)
+test=("${build[@]}" xvfb xauth dpkg-dev file desktop-file-utils appstream python3)
 bench=("${test[@]}" libbenchmark-dev)
 screenshots=("${test[@]}" xdotool imagemagick)
 
