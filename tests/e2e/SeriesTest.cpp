@@ -118,8 +118,11 @@ TEST_P(FullSeries, EveryReleaseMovesTheTargetAndTheReportAndCopyGiveTheFiguresOf
         // A new target may land where the old one was; noted, as it is rare.
         if (*Now.Red == Current)
             RecordProperty("SameSpot", Shown);
-        // The blue target was the next one, unless the red one hid part of it.
-        if (Following && Following->Pixels > Current.Pixels * 9 / 10) {
+        // The blue target was the next one, unless the red one hid part of it: a blue disc
+        // clipped by even a column reads a centre off by one, so only a whole one counts.
+        if (Following && Following->Fill.Width() == Current.Fill.Width() &&
+            Following->Fill.Height() == Current.Fill.Height() &&
+            Following->Pixels == Current.Pixels) {
             EXPECT_EQ(*Now.Red, *Following)
                 << "the red target did not move to where the blue one was";
         }

@@ -1,4 +1,5 @@
 #include "support/Clock.h"
+#include "tests/PrintCase.h"
 
 #include "platform/Timing.h"
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace {
+
+using ::PrintTo;
 
 // Timing services whose every answer the test decides, and which count the questions.
 class TFakeTiming final : public TTimingServices {

@@ -7,6 +7,18 @@ struct TMessageCase {
     std::string Shown;
 };
 
+void PrintTo(const TMessageCase& Case, std::ostream* Out) {
+    *Out << '"';
+    for (const char C : Case.Message) {
+        if (static_cast<unsigned char>(C) < 0x80) {
+            *Out << C;
+        } else {
+            *Out << "\\x" << std::hex << int{static_cast<unsigned char>(C)} << std::dec;
+        }
+    }
+    *Out << '"';
+}
+
 class ErrorMessageTest : public testing::TestWithParam<TMessageCase> {};
 
 TEST_P(ErrorMessageTest, AFullStopIsAddedAfterCharactersAboveIt) {

@@ -1,4 +1,5 @@
 #include "core/Report.h"
+#include "tests/PrintCase.h"
 #include "tests/WorkedExampleText.h"
 
 #include "core/Scoring.h"
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using ::PrintTo;
 
 // A sample as a series would record it: the press Offset pixels right of the centre.
 TStat Sample(std::uint32_t Time, std::int32_t Offset) {

@@ -1,4 +1,5 @@
 #include "core/Scoring.h"
+#include "tests/PrintCase.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <string>
 
 namespace {
+
+using ::PrintTo;
 
 struct TScoreCase {
     const char* Name;

@@ -112,6 +112,11 @@ struct TCopyKey {
     int Copies;
 };
 
+void PrintTo(const TCopyKey& Case, std::ostream* Out) {
+    *Out << "key " << std::hex << int{Case.Key} << " modifiers " << Case.Modifiers.toInt()
+         << std::dec;
+}
+
 class CopyKeyTest : public CopyTest, public testing::WithParamInterface<TCopyKey> {};
 
 TEST_P(CopyKeyTest, EnterAndSpaceOnTheFocusedButtonCopy) {

@@ -10,6 +10,10 @@ struct TCodeCase {
     char16_t Unicode;
 };
 
+void PrintTo(const TCodeCase& Case, std::ostream* Out) {
+    *Out << "byte " << int{Case.Byte} << " U+" << std::hex << int{Case.Unicode} << std::dec;
+}
+
 class Cp1252Test : public testing::TestWithParam<TCodeCase> {};
 
 TEST_P(Cp1252Test, BytesAndCharactersMapBothWays) {

@@ -91,6 +91,10 @@ struct TKeyCase {
     TTestMode Mode;
 };
 
+void PrintTo(const TKeyCase& Case, std::ostream* Out) {
+    *Out << "key " << int{Case.Key};
+}
+
 class KeyTest : public WindowTest, public testing::WithParamInterface<TKeyCase> {};
 
 TEST_P(KeyTest, OnlyRAndAStartASeries) {
@@ -266,6 +270,11 @@ struct TButtonCase {
     TPoint ReleasedAt;
     bool Scored;
 };
+
+void PrintTo(const TButtonCase& Case, std::ostream* Out) {
+    *Out << "button " << int{Case.Button} << " released at " << Case.ReleasedAt.X << ","
+         << Case.ReleasedAt.Y;
+}
 
 class ButtonTest : public WindowTest, public testing::WithParamInterface<TButtonCase> {};
 
