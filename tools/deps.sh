@@ -24,10 +24,15 @@ for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+
+# The package test simulates installing the .deb, which needs apt's package lists.
+if ! compgen -G '/var/lib/apt/lists/*_Packages' >/dev/null; then
+    "${sudo[@]}" apt-get update -q
+fi
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
