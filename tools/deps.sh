@@ -28,7 +28,7 @@ sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 
 # The package test simulates installing the .deb, which needs apt's package lists.
-if ! compgen -G '/var/lib/apt/lists/*_Packages' >/dev/null; then
+if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
     "${sudo[@]}" apt-get update -q
 fi
 [[ ${#missing[@]} -eq 0 ]] && exit 0
