@@ -113,8 +113,8 @@ struct TCopyKey {
 };
 
 void PrintTo(const TCopyKey& Case, std::ostream* Out) {
-    *Out << "key " << std::hex << int{Case.Key} << " modifiers " << Case.Modifiers.toInt()
-         << std::dec;
+    *Out << "key " << std::hex << static_cast<int>(Case.Key) << " modifiers "
+         << Case.Modifiers.toInt() << std::dec;
 }
 
 class CopyKeyTest : public CopyTest, public testing::WithParamInterface<TCopyKey> {};

@@ -92,7 +92,7 @@ struct TKeyCase {
 };
 
 void PrintTo(const TKeyCase& Case, std::ostream* Out) {
-    *Out << "key " << int{Case.Key};
+    *Out << "key " << static_cast<int>(Case.Key);
 }
 
 class KeyTest : public WindowTest, public testing::WithParamInterface<TKeyCase> {};
@@ -272,8 +272,8 @@ struct TButtonCase {
 };
 
 void PrintTo(const TButtonCase& Case, std::ostream* Out) {
-    *Out << "button " << int{Case.Button} << " released at " << Case.ReleasedAt.X << ","
-         << Case.ReleasedAt.Y;
+    *Out << "button " << static_cast<unsigned>(Case.Button) << " released at " << Case.ReleasedAt.X
+         << "," << Case.ReleasedAt.Y;
 }
 
 class ButtonTest : public WindowTest, public testing::WithParamInterface<TButtonCase> {};
