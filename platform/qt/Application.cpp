@@ -12,7 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace {
