@@ -65,7 +65,7 @@ public:
                       QByteArray(Text.data(), static_cast<qsizetype>(Text.size())));
         QClipboard* System = QGuiApplication::clipboard();
         System->setMimeData(Data, QClipboard::Clipboard);
-        // The previous owner's text then stays on the clipboard.
+        // When the server refused us the selection, the previous owner's text stays on it.
         if (QGuiApplication::platformName() == QLatin1String("xcb") && !OwnsX11Clipboard()) {
             throw EClipboardError(CannotOpen);
         }
