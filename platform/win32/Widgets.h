@@ -1,0 +1,172 @@
+#pragma once
+
+// The Win32 windows behind the platform's controls. Only platform/win32 and
+// the window tests see this header.
+//
+// Sizes and positions the program sees are pixels at 96 dpi. At another
+// resolution the window, its controls, its fonts and the surface's
+// presentation are scaled by Dpi / 96, and mouse positions are scaled back, so
+// the program always works in the field's own 400 x 400 units.
+
+#include "platform/Application.h"
+#include "platform/Forms.h"
+#include "platform/Graphics.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+constexpr int StandardDpi = 96;
+
+// A form, a label or a button. Bounds are in 96-dpi client pixels of the form
+// (for the form itself: Left and Top are its frame's screen position, Width
+// and Height its client size).
+struct TWidget {
+    virtual ~TWidget() = default;
+
+    // The window; a label has none, its form paints it.
+    HWND Handle = nullptr;
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool Visible = false;
+};
+
+class TWin32Form;
+
+// A label, painted by its form after the surface: white background, then its
+// lines, one every LineHeight pixels, left-aligned.
+struct TWin32Label final : TWidget {
+    explicit TWin32Label(TWin32Form& AForm);
+    ~TWin32Label() override;
+
+    TWin32Form& Form;
+    std::string Caption;
+    // The caption cut at every CR, in UTF-16 for GDI.
+    std::vector<std::wstring> Lines;
+    TFont Font;
+    TColor Color = clWhite;
+    HFONT FontHandle = nullptr;
+
+    void MakeFont();
+    void AutoSize();
+    // Draws the label on a device context that covers the form's client area.
+    void PaintOn(HDC DC) const;
+};
+
+// The push button: a BUTTON child window, subclassed for its keys.
+struct TWin32Button final : TWidget {
+    TWin32Button(TButton& AOwner, TWin32Form& AForm);
+    ~TWin32Button() override;
+
+    TButton& Owner;
+    TWin32Form& Form;
+    WNDPROC ButtonProc = nullptr;
+};
+
+// The top-level window.
+class TWin32Form final : public TWidget {
+public:
+    explicit TWin32Form(TForm& AOwner);
+    ~TWin32Form() override;
+
+    TForm& Owner;
+    TFont Font;
+    HFONT FontHandle = nullptr;
+    // The resolution the window is scaled for.
+    int Dpi = StandardDpi;
+    // Labels in creation order (a later one is painted over an earlier one),
+    // and the buttons that take the form's font.
+    std::vector<TWin32Label*> Labels;
+    std::vector<TWin32Button*> Buttons;
+    // The device context OnPaint draws on, while it runs.
+    HDC ActiveDC = nullptr;
+    bool Placed = false;
+
+    // 96-dpi pixels to device pixels and back (rounding down, also for
+    // positions left of or above the client area).
+    int ToDevice(int Logical) const { return MulDiv(Logical, Dpi, StandardDpi); }
+    int FromDevice(int Device) const;
+
+    // Paints the whole client area at once: button face, OnPaint, labels.
+    void PaintNow(HDC Target);
+    void InvalidateControl(const TWidget& Control);
+    // Applies a control's bounds and visibility to its window.
+    void PlaceButton(const TWin32Button& Button) const;
+    void ApplyClientSize();
+
+    static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+
+private:
+    LRESULT Dispatch(UINT Message, WPARAM WParam, LPARAM LParam);
+    bool OverVisibleLabel(int X, int Y) const;
+    void MouseDown(TMouseButton Button, WPARAM WParam, LPARAM LParam);
+    void MouseUp(TMouseButton Button, WPARAM WParam, LPARAM LParam);
+    void ChangeDpi(int NewDpi);
+
+    HDC BackDC = nullptr;
+    HBITMAP BackBitmap = nullptr;
+    HGDIOBJ BackPrevious = nullptr;
+    SIZE BackSize{};
+    // A left press that went to a label: its release goes there too.
+    bool LeftPressOnLabel = false;
+    // The button that had the keyboard focus when the window was deactivated.
+    HWND FocusToRestore = nullptr;
+};
+
+TWin32Form& FormOf(const TForm& Form);
+TWin32Button& ButtonOf(const TButton& Button);
+TWin32Label& LabelOf(const TLabel& Label);
+
+// Runs an event handler; an error that escapes it goes to the application's
+// default handler.
+template <class F> void Guarded(F&& Handler) {
+    try {
+        Handler();
+    } catch (const std::exception& Error) {
+        Application().HandleException(Error);
+    }
+}
+
+// Windows-1252 <-> UTF-16 through the system's own code page tables. A
+// character the code page cannot carry gives nothing.
+std::wstring FromCp1252(const std::string& Bytes);
+bool ToCp1252(wchar_t Character, char& Byte);
+
+// The resolution windows are created for: the system's unless replaced. A
+// window reads it when it is created.
+extern std::function<int()> DpiReader;
+int SystemDpi();
+
+// How the decimal separator is read, at start-up and on WM_SETTINGCHANGE:
+// the first character of the locale's setting in Windows-1252, '.' when it
+// cannot be read. Replaceable, since a running process under Wine does not
+// see a change of locale.
+extern std::function<char()> DecimalSeparatorReader;
+char SystemDecimalSeparator();
+// Reads the separator again through DecimalSeparatorReader.
+void ReadDecimalSeparator();
+
+// The start-up show request (STARTUPINFO's wShowWindow, SW_SHOWNORMAL when
+// none was given), and the first showing of the main window under a given
+// request: SW_SHOWMAXIMIZED maximises it, SW_SHOWMINNOACTIVE minimises it
+// without activating it, anything else shows it normally. Run does both.
+int StartupShowCommand();
+void ShowMainForm(TForm& Form, int ShowCommand);
+
+// Dispatches every message waiting for this thread, after keyboard
+// translation, as the event loop does; returns false when WM_QUIT was seen.
+bool ProcessMessages();
+
+// The window the clipboard is opened for: the main form's, or a hidden
+// message-only window when there is no form.
+HWND ClipboardOwnerWindow();
+
+// The French line written to stderr when no window can be made.
+extern const char* const NoWindowMessage;
