@@ -5,55 +5,17 @@
 #include "platform/Random.h"
 #include "platform/Timing.h"
 #include "platform/qt/Widgets.h"
+#include "tests/shared/FakeSources.h"
 
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-// A millisecond counter the test moves by hand.
-class TFakeClock final : public TTimingServices {
-public:
-    std::int64_t Now = 1'000'000;
-
-    bool QueryPerformanceCounter(std::int64_t& Count) override {
-        Count = Now;
-        return true;
-    }
-    bool QueryPerformanceFrequency(std::int64_t& Frequency) override {
-        Frequency = 1000;
-        return true;
-    }
-    std::uint32_t GetTickCount() override { return static_cast<std::uint32_t>(Now); }
-};
-
-// Hands out queued values; 0 once the queue is empty.
-class TQueuedRandom final : public TRandomSource {
-public:
-    std::deque<std::int32_t> Values;
-
-    void Seed(std::uint64_t) override {}
-    std::int32_t Next(std::int32_t Range) override {
-        EXPECT_EQ(Range, 350);
-        if (Values.empty()) {
-            return 0;
-        }
-        const std::int32_t Value = Values.front();
-        Values.pop_front();
-        return Value;
-    }
-};
-
-struct TPoint {
-    int X;
-    int Y;
-};
 
 class WindowTest : public testing::Test {
 protected:
@@ -76,12 +38,7 @@ protected:
     QWidget* Button() const { return Window->CopyStats.Widget().Q; }
 
     // The centres the generator will give, in the order targets are placed.
-    void QueueTargets(const std::vector<TPoint>& Centres) {
-        for (const TPoint& Centre : Centres) {
-            Random.Values.push_back(Centre.X - 25);
-            Random.Values.push_back(Centre.Y - 25);
-        }
-    }
+    void QueueTargets(const std::vector<TPoint>& Centres) { Random.QueueCentres(Centres); }
 
     void Type(char Key, QWidget* Receiver = nullptr) {
         QTest::keyClick(Receiver != nullptr ? Receiver : Form(), Key);

@@ -2,6 +2,7 @@
 #include "WorkedExample.h"
 
 #include "platform/Locale.h"
+#include "tests/shared/WindowCases.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -37,11 +38,11 @@ TEST_F(ReportTest, TheReportIsCentredWithTheButtonOnTop) {
     EXPECT_TRUE(Window->StatLabel.Visible());
     EXPECT_TRUE(Window->CopyStats.Visible());
     EXPECT_FALSE(Window->Label1.Visible());
-    EXPECT_EQ(Window->StatLabel.Height(), 384);
-    EXPECT_EQ(Window->StatLabel.Top(), 8);
+    EXPECT_EQ(Window->StatLabel.Height(), ReportHeight);
+    EXPECT_EQ(Window->StatLabel.Top(), ReportTop);
     EXPECT_EQ(Window->StatLabel.Left(), 200 - Window->StatLabel.Width() / 2);
     // Where the label's box meets the button, the button is the one seen and clicked.
-    const QPoint Corner(330, 15);
+    const QPoint Corner(ReportUnderButton.X, ReportUnderButton.Y);
     ASSERT_TRUE(Window->StatLabel.Widget().Q->geometry().contains(Corner));
     EXPECT_EQ(Form()->childAt(Corner), Button());
 }

@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include "core/Scoring.h"
+#include "tests/shared/WindowCases.h"
 
 namespace {
 
@@ -60,39 +61,29 @@ int CountColour(const TBitmap& Surface, TColor Colour) {
 } // namespace
 
 TEST_F(WindowTest, StartsWithTheInstructionsCentredOnAWhiteField) {
-    EXPECT_EQ(Window->ClientWidth(), 400);
-    EXPECT_EQ(Window->ClientHeight(), 400);
+    EXPECT_EQ(Window->ClientWidth(), ClientSize);
+    EXPECT_EQ(Window->ClientHeight(), ClientSize);
     EXPECT_EQ(Form()->windowTitle().toStdString(), "Pivolette");
     EXPECT_FALSE(Form()->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(Form()->minimumSize(), Form()->maximumSize());
 
     EXPECT_TRUE(Window->Label1.Visible());
-    EXPECT_EQ(Window->Label1.Height(), 240);
-    EXPECT_EQ(Window->Label1.Top(), 80);
+    EXPECT_EQ(Window->Label1.Height(), InstructionsHeight);
+    EXPECT_EQ(Window->Label1.Top(), InstructionsTop);
     EXPECT_EQ(Window->Label1.Left(), 200 - Window->Label1.Width() / 2);
     EXPECT_GT(Window->Label1.Width(), 250);
     EXPECT_EQ(std::count(Window->Label1.Caption().begin(), Window->Label1.Caption().end(), '\r'),
-              11);
+              InstructionsLineBreaks);
 
     EXPECT_FALSE(Window->StatLabel.Visible());
     EXPECT_FALSE(Window->CopyStats.Visible());
-    EXPECT_EQ(Window->CopyStats.Left(), 320);
-    EXPECT_EQ(Window->CopyStats.Top(), 8);
-    EXPECT_EQ(Window->CopyStats.Width(), 75);
-    EXPECT_EQ(Window->CopyStats.Height(), 25);
+    EXPECT_EQ(Window->CopyStats.Left(), CopyButtonBounds.Left);
+    EXPECT_EQ(Window->CopyStats.Top(), CopyButtonBounds.Top);
+    EXPECT_EQ(Window->CopyStats.Width(), CopyButtonBounds.Width);
+    EXPECT_EQ(Window->CopyStats.Height(), CopyButtonBounds.Height);
 
     EXPECT_FALSE(Window->Running);
     ExpectWhiteOutside(*Window->Surface, {});
-}
-
-struct TKeyCase {
-    char Key;
-    bool Starts;
-    TTestMode Mode;
-};
-
-void PrintTo(const TKeyCase& Case, std::ostream* Out) {
-    *Out << "key " << static_cast<int>(Case.Key);
 }
 
 class KeyTest : public WindowTest, public testing::WithParamInterface<TKeyCase> {};
@@ -116,17 +107,12 @@ TEST_P(KeyTest, OnlyRAndAStartASeries) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyTest,
-    testing::Values(TKeyCase{'r', true, tmReflex}, TKeyCase{'R', true, tmReflex},
-                    TKeyCase{'a', true, tmAnticipation}, TKeyCase{'A', true, tmAnticipation},
-                    TKeyCase{'x', false, tmReflex}, TKeyCase{'1', false, tmReflex},
-                    TKeyCase{' ', false, tmReflex}, TKeyCase{'q', false, tmReflex}));
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTest, testing::ValuesIn(KeyCases));
 
 TEST_F(WindowTest, KeysDuringASeriesDoNothing) {
     QueueTargets({{100, 100}, {200, 200}});
     Type('r');
-    for (const char Key : {'a', 'A', 'r', 'R', 'z'}) {
+    for (const char Key : KeysDuringASeries) {
         Type(Key);
     }
     EXPECT_EQ(Window->Mode, tmReflex);
@@ -265,15 +251,18 @@ TEST_F(WindowTest, AReleaseWithNoPressIsScoredAgainstTheOrigin) {
     EXPECT_FALSE((*Window->Stats)[0].Hit);
 }
 
-struct TButtonCase {
-    Qt::MouseButton Button;
-    TPoint ReleasedAt;
-    bool Scored;
-};
-
-void PrintTo(const TButtonCase& Case, std::ostream* Out) {
-    *Out << "button " << static_cast<unsigned>(Case.Button) << " released at " << Case.ReleasedAt.X
-         << "," << Case.ReleasedAt.Y;
+Qt::MouseButton QtButton(TTestButton Button) {
+    switch (Button) {
+    case TTestButton::Left:
+        return Qt::LeftButton;
+    case TTestButton::Right:
+        return Qt::RightButton;
+    case TTestButton::Middle:
+        return Qt::MiddleButton;
+    case TTestButton::Back:
+        break;
+    }
+    return Qt::BackButton;
 }
 
 class ButtonTest : public WindowTest, public testing::WithParamInterface<TButtonCase> {};
@@ -282,21 +271,13 @@ TEST_P(ButtonTest, OutsideTheWindowOnlyTheLeftReleaseIsSeen) {
     const TButtonCase Case = GetParam();
     QueueTargets({{100, 100}, {200, 200}});
     Type('r');
-    Press({100, 100}, Case.Button);
-    Release(Case.ReleasedAt, Case.Button);
+    Press(ButtonCasePress, QtButton(Case.Button));
+    Release(Case.ReleasedAt, QtButton(Case.Button));
     EXPECT_EQ(Samples(), Case.Scored ? 1U : 0U);
     EXPECT_EQ(Window->CurX, Case.Scored ? 200 : 100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ButtonTest,
-                         testing::Values(TButtonCase{Qt::LeftButton, {50, 50}, true},
-                                         TButtonCase{Qt::RightButton, {50, 50}, true},
-                                         TButtonCase{Qt::MiddleButton, {399, 399}, true},
-                                         TButtonCase{Qt::LeftButton, {450, 100}, true},
-                                         TButtonCase{Qt::LeftButton, {-5, -5}, true},
-                                         TButtonCase{Qt::RightButton, {450, 100}, false},
-                                         TButtonCase{Qt::MiddleButton, {100, 400}, false},
-                                         TButtonCase{Qt::BackButton, {100, 100}, false}));
+INSTANTIATE_TEST_SUITE_P(Buttons, ButtonTest, testing::ValuesIn(ButtonCases));
 
 TEST_F(WindowTest, BothClicksOfADoubleClickCount) {
     QueueTargets({{100, 100}, {200, 200}, {300, 300}});
@@ -357,6 +338,6 @@ TEST_F(WindowTest, AHundredSeriesInBothModesEachEndWithAReport) {
         ASSERT_TRUE(Window->StatLabel.Visible());
         ASSERT_EQ(std::count(Window->StatLabel.Caption().begin(), Window->StatLabel.Caption().end(),
                              '\r'),
-                  15);
+                  ReportLineBreaks);
     }
 }
