@@ -35,7 +35,10 @@ struct TWidget {
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    bool Visible = false;
+    bool Visible = true;
+
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) = 0;
+    virtual void SetVisible(bool Value) = 0;
 };
 
 class TWin32Form;
@@ -54,6 +57,10 @@ struct TWin32Label final : TWidget {
     TColor Color = clWhite;
     HFONT FontHandle = nullptr;
 
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetVisible(bool Value) override;
+    void SetCaption(const std::string& Value);
+    void SetFont(const TFont& Value);
     void MakeFont();
     void AutoSize();
     // Draws the label on a device context that covers the form's client area.
@@ -65,6 +72,10 @@ struct TWin32Button final : TWidget {
     TWin32Button(TButton& AOwner, TWin32Form& AForm);
     ~TWin32Button() override;
 
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    void SetVisible(bool Value) override;
+    static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
+
     TButton& Owner;
     TWin32Form& Form;
     WNDPROC ButtonProc = nullptr;
@@ -75,6 +86,11 @@ class TWin32Form final : public TWidget {
 public:
     explicit TWin32Form(TForm& AOwner);
     ~TWin32Form() override;
+
+    // Left and Top move the frame; Width and Height set the client size.
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+    // The first showing centres the frame on the screen.
+    void SetVisible(bool Value) override;
 
     TForm& Owner;
     TFont Font;
@@ -96,10 +112,11 @@ public:
 
     // Paints the whole client area at once: button face, OnPaint, labels.
     void PaintNow(HDC Target);
-    void InvalidateControl(const TWidget& Control);
-    // Applies a control's bounds and visibility to its window.
+    // Asks for a repaint of the part of the client area a label covers.
+    void InvalidateLabel(const TWin32Label& Label) const;
     void PlaceButton(const TWin32Button& Button) const;
     void ApplyClientSize();
+    void SetFont(const TFont& Value);
 
     static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam);
 
@@ -139,10 +156,10 @@ template <class F> void Guarded(F&& Handler) {
 std::wstring FromCp1252(const std::string& Bytes);
 bool ToCp1252(wchar_t Character, char& Byte);
 
-// The resolution windows are created for: the system's unless replaced. A
-// window reads it when it is created.
+// The resolution a window is scaled for, read when it is created. Unless
+// replaced, the window's own (the system's for a program not declared
+// per-monitor aware), then the one WM_DPICHANGED announces.
 extern std::function<int()> DpiReader;
-int SystemDpi();
 
 // How the decimal separator is read, at start-up and on WM_SETTINGCHANGE:
 // the first character of the locale's setting in Windows-1252, '.' when it
@@ -164,6 +181,10 @@ void ShowMainForm(TForm& Form, int ShowCommand);
 // translation, as the event loop does; returns false when WM_QUIT was seen.
 bool ProcessMessages();
 
+// The form Run shows: closing it ends the event loop.
+extern TWin32Form* RunningForm;
+// The first form made and still alive: it owns the error box and the clipboard.
+TWin32Form* MainFormWindow();
 // The window the clipboard is opened for: the main form's, or a hidden
 // message-only window when there is no form.
 HWND ClipboardOwnerWindow();
