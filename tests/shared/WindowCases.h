@@ -73,3 +73,8 @@ inline constexpr int ReportLineBreaks = 15;
 inline constexpr TBounds CopyButtonBounds{320, 8, 75, 25};
 // A point where the report's box meets the copy button.
 inline constexpr TPoint ReportUnderButton{330, 15};
+
+// A clipboard held by another program: the error the platform raises, and the
+// message as the error box shows it.
+inline constexpr const char* ClipboardCannotOpen = "Impossible d'ouvrir le Presse-papiers";
+inline constexpr const char* ClipboardCannotOpenShown = "Impossible d'ouvrir le Presse-papiers.";

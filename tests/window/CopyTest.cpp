@@ -2,6 +2,7 @@
 #include "WorkedExample.h"
 
 #include "platform/Clipboard.h"
+#include "tests/shared/WindowCases.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const std::string CannotOpen = "Impossible d'ouvrir le Presse-papiers";
+const std::string CannotOpen = ClipboardCannotOpen;
 
 std::string Bytes(const QByteArray& Data) {
     return {Data.constData(), static_cast<size_t>(Data.size())};
@@ -159,7 +160,7 @@ TEST_F(CopyTest, AClipboardThatCannotBeOpenedIsReportedAndTheReportStays) {
     ClickCopy();
     ASSERT_EQ(Errors.size(), 1U);
     EXPECT_EQ(Errors[0].first, "Pivolette");
-    EXPECT_EQ(Errors[0].second, CannotOpen + ".");
+    EXPECT_EQ(Errors[0].second, ClipboardCannotOpenShown);
     EXPECT_EQ(Fake.Text, "held by another program");
     EXPECT_TRUE(Window->StatLabel.Visible());
     EXPECT_TRUE(Window->CopyStats.Visible());
