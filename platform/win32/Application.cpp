@@ -60,20 +60,9 @@ int StartupShowCommand() {
 }
 
 void ShowMainForm(TForm& Form, int ShowCommand) {
-    TWin32Form& Window = FormOf(Form);
-    Form.Show();
-    switch (ShowCommand) {
-    case SW_SHOWMAXIMIZED:
-        // Although the user cannot maximise it, the window honours the request.
-        ShowWindow(Window.Handle, SW_SHOWMAXIMIZED);
-        break;
-    case SW_SHOWMINNOACTIVE:
-        ShowWindow(Window.Handle, SW_SHOWMINNOACTIVE);
-        break;
-    default:
-        SetForegroundWindow(Window.Handle);
-        break;
-    }
+    // Although the user cannot maximise the window, it honours the request.
+    const bool Honoured = ShowCommand == SW_SHOWMAXIMIZED || ShowCommand == SW_SHOWMINNOACTIVE;
+    FormOf(Form).Present(Honoured ? ShowCommand : SW_SHOWNORMAL);
 }
 
 bool ProcessMessages() {

@@ -491,11 +491,17 @@ void TWin32Form::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TWin32Form::SetVisible(bool Value) {
-    if (!Value) {
-        Visible = false;
-        ShowWindow(Handle, SW_HIDE);
+    if (Value) {
+        if (!IsWindowVisible(Handle)) {
+            Present(SW_SHOWNORMAL);
+        }
         return;
     }
+    Visible = false;
+    ShowWindow(Handle, SW_HIDE);
+}
+
+void TWin32Form::Present(int ShowCommand) {
     if (!Placed) {
         Placed = true;
         RECT Frame{};
@@ -508,15 +514,13 @@ void TWin32Form::SetVisible(bool Value) {
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     Visible = true;
-    if (!IsWindowVisible(Handle)) {
-        ShowWindow(Handle, SW_SHOWNORMAL);
-        // The system may take the first showing as the start-up request:
-        // only ShowMainForm honours that.
-        if (IsIconic(Handle) || IsZoomed(Handle)) {
-            ShowWindow(Handle, SW_RESTORE);
-        }
-        UpdateWindow(Handle);
+    ShowWindow(Handle, ShowCommand);
+    // The system may take the first showing as the start-up request, which
+    // only the main form's first showing honours.
+    if (ShowCommand == SW_SHOWNORMAL && (IsIconic(Handle) || IsZoomed(Handle))) {
+        ShowWindow(Handle, SW_RESTORE);
     }
+    UpdateWindow(Handle);
 }
 
 void TWin32Form::ApplyClientSize() {

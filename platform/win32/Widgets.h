@@ -91,6 +91,8 @@ public:
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
     // The first showing centres the frame on the screen.
     void SetVisible(bool Value) override;
+    // Shows the window under a ShowWindow command; the first showing centres it.
+    void Present(int ShowCommand);
 
     TForm& Owner;
     TFont Font;
