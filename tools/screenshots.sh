@@ -33,16 +33,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# poll TRIES COMMAND...: runs COMMAND every 0.05 s until it succeeds, at most TRIES times.
-poll() {
-    local tries=$1
-    shift
-    for ((n = 0; n < tries; n++)); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+# shellcheck source=tools/poll.sh
+source "$repo/tools/poll.sh"
 
 # Xvfb picks a free display and writes its number once it accepts clients.
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
