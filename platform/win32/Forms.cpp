@@ -475,12 +475,6 @@ TWin32Form::~TWin32Form() {
     DeleteFontHandle(FontHandle);
 }
 
-int TWin32Form::FromDevice(int Device) const {
-    const long long Scaled = static_cast<long long>(Device) * StandardDpi;
-    const long long Floor = Scaled >= 0 ? Scaled / Dpi : -((-Scaled + Dpi - 1) / Dpi);
-    return static_cast<int>(Floor);
-}
-
 void TWin32Form::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     Width = AWidth;
     Height = AHeight;

@@ -107,10 +107,10 @@ public:
     HDC ActiveDC = nullptr;
     bool Placed = false;
 
-    // 96-dpi pixels to device pixels and back (rounding down, also for
-    // positions left of or above the client area).
+    // 96-dpi pixels to device pixels and back, to the nearest pixel as the
+    // Linux build's scaled mouse positions are.
     int ToDevice(int Logical) const { return MulDiv(Logical, Dpi, StandardDpi); }
-    int FromDevice(int Device) const;
+    int FromDevice(int Device) const { return MulDiv(Device, StandardDpi, Dpi); }
 
     // Paints the whole client area at once: button face, OnPaint, labels.
     void PaintNow(HDC Target);
