@@ -22,7 +22,9 @@ public:
     void Clear() override { EmptyClipboard(); }
 
     void SetTextBuf(const std::string& Text) override {
-        HGLOBAL Block = Copy(Text.data(), Text.size());
+        std::string Terminated = Text;
+        Terminated.push_back('\0');
+        HGLOBAL Block = Copy(Terminated.data(), Terminated.size());
         if (Block == nullptr || SetClipboardData(CF_TEXT, Block) == nullptr) {
             if (Block != nullptr) {
                 GlobalFree(Block);
@@ -40,19 +42,18 @@ public:
     void Close() override { CloseClipboard(); }
 
 private:
-    // A movable block with the bytes and a closing NUL, as the clipboard takes it.
+    // The clipboard takes movable memory.
     static HGLOBAL Copy(const void* Data, std::size_t Size) {
-        HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE, Size + 1);
+        HGLOBAL Block = GlobalAlloc(GMEM_MOVEABLE, Size);
         if (Block == nullptr) {
             return nullptr;
         }
-        auto* Bytes = static_cast<char*>(GlobalLock(Block));
+        void* Bytes = GlobalLock(Block);
         if (Bytes == nullptr) {
             GlobalFree(Block);
             return nullptr;
         }
         std::memcpy(Bytes, Data, Size);
-        Bytes[Size] = '\0';
         GlobalUnlock(Block);
         return Block;
     }

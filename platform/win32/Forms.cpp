@@ -633,8 +633,10 @@ void TWin32Form::ChangeDpi(int NewDpi) {
     }
     Dpi = NewDpi;
     SetFont(Font);
+    // A label keeps its left edge and sizes itself to its text in the new font.
     for (TWin32Label* Label : Labels) {
         Label->MakeFont();
+        Label->AutoSize();
     }
     for (const TWin32Button* Button : Buttons) {
         PlaceButton(*Button);
