@@ -32,9 +32,9 @@ HINSTANCE Instance() {
 // Functions of newer systems, looked up so that the exe still starts without them.
 template <class F> F User32Function(const char* Name) {
     HMODULE User32 = GetModuleHandleW(L"user32.dll");
-    return User32 != nullptr ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(
-                                   GetProcAddress(User32, Name)))
-                             : nullptr;
+    return User32 != nullptr
+               ? reinterpret_cast<F>(reinterpret_cast<void (*)()>(GetProcAddress(User32, Name)))
+               : nullptr;
 }
 
 int WindowDpi(HWND Window) {
@@ -389,8 +389,7 @@ void TWin32Button::SetVisible(bool Value) {
     ShowWindow(Handle, Value ? SW_SHOWNA : SW_HIDE);
 }
 
-LRESULT CALLBACK TWin32Button::WindowProc(HWND Window, UINT Message, WPARAM WParam,
-                                          LPARAM LParam) {
+LRESULT CALLBACK TWin32Button::WindowProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
     auto* Self = reinterpret_cast<TWin32Button*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
     switch (Message) {
     case WM_KEYDOWN:
@@ -412,8 +411,7 @@ LRESULT CALLBACK TWin32Button::WindowProc(HWND Window, UINT Message, WPARAM WPar
     return CallWindowProcW(Self->ButtonProc, Window, Message, WParam, LParam);
 }
 
-TButton::TButton(TForm& Parent)
-    : TControl(std::make_unique<TWin32Button>(*this, FormOf(Parent))) {}
+TButton::TButton(TForm& Parent) : TControl(std::make_unique<TWin32Button>(*this, FormOf(Parent))) {}
 
 TWin32Button& ButtonOf(const TButton& Button) {
     return static_cast<TWin32Button&>(Button.Widget());
@@ -433,9 +431,9 @@ bool TButton::Focused() const {
 TWin32Form::TWin32Form(TForm& AOwner) : Owner(AOwner) {
     Visible = false;
     RegisterFormClass();
-    Handle = CreateWindowExW(FormExStyle, FormClassName, L"", FormStyle, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                             Instance(), this);
+    Handle =
+        CreateWindowExW(FormExStyle, FormClassName, L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, Instance(), this);
     if (Handle == nullptr) {
         // Without a display (Wine started without one) there is nothing to show.
         std::fputs(NoWindowMessage, stderr);

@@ -154,8 +154,9 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     Image.Bits = static_cast<std::uint32_t*>(Bits);
     Image.Width = AWidth;
     Image.Height = AHeight;
-    std::memset(Bits, 0xFF, static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight) *
-                                sizeof(std::uint32_t));
+    std::memset(Bits, 0xFF,
+                static_cast<std::size_t>(AWidth) * static_cast<std::size_t>(AHeight) *
+                    sizeof(std::uint32_t));
 }
 
 int TBitmap::Width() const {
