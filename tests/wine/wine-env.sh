@@ -40,6 +40,14 @@ pid_alive() {
 # shellcheck source=tools/poll.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/poll.sh"
 
+# Debian's Wine keeps the server's socket in /tmp/wine-*/server-DEV-INODE of the prefix.
+server_listening() {
+    local id
+    id=$(stat -c '%d %i' "$WINEPREFIX" | { read -r dev inode; printf 'server-%x-%x' "$dev" "$inode"; })
+    pid_alive "$root/wineserver.pid" &&
+        [[ -n $(find "${TMPDIR:-/tmp}" -maxdepth 3 -path "*/wine-*/$id/socket" -newer "$root/wineserver.pid" 2>/dev/null) ]]
+}
+
 stop_unlocked() {
     if pid_alive "$root/wineserver.pid"; then
         "$wineserver" -k >>"$log" 2>&1 || true
@@ -72,14 +80,22 @@ start_unlocked() {
     fi
     export DISPLAY=":$(tr -d '[:space:]' <"$root/display.new")"
 
+    mkdir -p "$WINEPREFIX"
     # Nothing started here may inherit the lock (descriptor 9) or ctest's pipes.
     # The persistent server spares each test program the 3 s start of a session.
     setsid "$wineserver" -f -p </dev/null >>"$log" 2>&1 9>&- &
     echo $! >"$root/wineserver.pid"
+    # A Wine program started before the server listens would start a second, passing
+    # server; this one would then give up and the session would end with that program.
+    if ! poll 400 server_listening; then
+        cat "$log" >&2
+        echo "wine-env: wineserver did not start" >&2
+        return 1
+    fi
 
     # wineboot makes the prefix the first time (Mono and Gecko are not wanted), and in
     # any case starts the session's services here rather than under a test.
-    if [[ ! -e "$root/prefix.ready" ]]; then
+    if [[ ! -e "$WINEPREFIX/.pivolette-ready" ]]; then
         WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i </dev/null >>"$log" 2>&1 9>&-
         # Unmanaged windows close at once (a managed one waits 2 s for a window manager
         # that is not there); a crash ends the program instead of opening a dialog that
@@ -87,7 +103,7 @@ start_unlocked() {
         "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >>"$log" 2>&1
         "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
             </dev/null >>"$log" 2>&1
-        touch "$root/prefix.ready"
+        touch "$WINEPREFIX/.pivolette-ready"
     else
         "$wine" wineboot </dev/null >>"$log" 2>&1 9>&-
     fi
