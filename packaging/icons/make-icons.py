@@ -9,6 +9,8 @@ apart:
   pivolette.svg            scalable
   pivolette-32.png         the same pixels as the XPM
   pivolette-48.png ...     smooth renderings for the hicolor theme
+  ../windows/pivolette.ico the Windows icon resource: the 16-colour 32 x 32 picture,
+                           and 48 x 48 and 256 x 256 renderings with alpha
 
 Only the Python standard library is used (zlib for PNG).  Run it again after
 changing the picture; `--check` compares the committed files with what it would
@@ -267,6 +269,73 @@ def png_pixels(data):
     return out
 
 
+ICO_SIZES = (48, 256)
+
+
+def ico_bytes(picture):
+    """A Windows .ico: the 32 x 32 picture in 4 bits per pixel with the 16-colour palette,
+    then the larger renderings (32-bit DIB for 48, PNG for 256 as Windows expects)."""
+
+    def mask_rows(size, transparent):
+        stride = (size + 31) // 32 * 4
+        out = b""
+        for j in reversed(range(size)):
+            bits = bytearray(stride)
+            for i in range(size):
+                if transparent(i, j):
+                    bits[i // 8] |= 0x80 >> (i % 8)
+            out += bytes(bits)
+        return out
+
+    def header(size, bits):
+        return struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, bits, 0, 0, 0, 0, 0, 0)
+
+    images = []
+    # Transparent pixels take palette index 0 (black) and are masked out.
+    stride = (32 * 4 + 31) // 32 * 4
+    xor = b""
+    for row in reversed(picture):
+        line = bytearray(stride)
+        for i, c in enumerate(row):
+            index = 0 if c is None else PALETTE.index(c)
+            line[i // 2] |= index << (4 if i % 2 == 0 else 0)
+        xor += bytes(line)
+    palette = b"".join(struct.pack("BBBB", b, g, r, 0) for r, g, b in PALETTE)
+    images.append((32, 16, 4, header(32, 4) + palette + xor
+                   + mask_rows(32, lambda i, j: picture[j][i] is None)))
+    for size in ICO_SIZES:
+        rows = render(size, 4)
+        if size == 256:
+            images.append((size, 0, 32, png_bytes(rows)))
+            continue
+        pixels = b"".join(struct.pack("BBBB", b, g, r, a)
+                          for row in reversed(rows) for r, g, b, a in row)
+        images.append((size, 0, 32, header(size, 32) + pixels
+                       + mask_rows(size, lambda i, j: rows[j][i][3] == 0)))
+
+    offset = 6 + 16 * len(images)
+    directory, data = b"", b""
+    for size, colours, bits, image in images:
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bits,
+                                 len(image), offset + len(data))
+        data += image
+    return struct.pack("<HHH", 0, 1, len(images)) + directory + data
+
+
+def ico_pixels(data):
+    """An .ico with its PNG images reduced to their scanlines, as png_pixels does."""
+    if len(data) < 6:
+        return data
+    count, = struct.unpack("<H", data[4:6])
+    out = data[:6]
+    for n in range(count):
+        entry = data[6 + 16 * n:22 + 16 * n]
+        length, offset = struct.unpack("<II", entry[8:16])
+        image = data[offset:offset + length]
+        out += entry[:8] + (png_pixels(image) if image.startswith(b"\x89PNG") else image)
+    return out
+
+
 def outputs():
     picture = pixel_picture()
     files = {
@@ -278,6 +347,7 @@ def outputs():
     for size in PNG_SIZES:
         if size != 32:
             files["pivolette-%d.png" % size] = png_bytes(render(size, 4))
+    files[os.path.join("..", "windows", "pivolette.ico")] = ico_bytes(picture)
     return files
 
 
@@ -294,7 +364,12 @@ def main():
                     old = f.read()
             except OSError:
                 old = b""
-            same = (png_pixels(old) == png_pixels(data)) if name.endswith(".png") else old == data
+            if name.endswith(".png"):
+                same = png_pixels(old) == png_pixels(data)
+            elif name.endswith(".ico"):
+                same = ico_pixels(old) == ico_pixels(data)
+            else:
+                same = old == data
             if not same:
                 stale.append(name)
         else:
