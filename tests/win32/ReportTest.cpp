@@ -1,0 +1,126 @@
+#include "Fixture.h"
+#include "ShownPixels.h"
+#include "TargetPixels.h"
+
+#include "platform/Locale.h"
+
+#include <string>
+
+namespace {
+
+class Win32ReportTest : public Win32WindowTest {
+protected:
+    void TearDown() override {
+        DecimalSeparatorReader = SystemDecimalSeparator;
+        ReadDecimalSeparator();
+        Win32WindowTest::TearDown();
+    }
+
+    void AnnounceSettingsChange() {
+        SendMessageW(Form(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+        Pump();
+    }
+};
+
+std::uint16_t ControlWord() {
+    std::uint16_t Word = 0;
+    __asm__ volatile("fnstcw %0" : "=m"(Word));
+    return Word;
+}
+
+// Passes every reading on, noting the x87 control word of the thread that asks.
+class TControlWordProbe final : public TTimingServices {
+public:
+    explicit TControlWordProbe(TTimingServices& AInner) : Inner(AInner) {}
+
+    std::vector<std::uint16_t> Seen;
+
+    bool QueryPerformanceCounter(std::int64_t& Count) override {
+        Seen.push_back(ControlWord());
+        return Inner.QueryPerformanceCounter(Count);
+    }
+    bool QueryPerformanceFrequency(std::int64_t& Frequency) override {
+        return Inner.QueryPerformanceFrequency(Frequency);
+    }
+    std::uint32_t GetTickCount() override { return Inner.GetTickCount(); }
+
+private:
+    TTimingServices& Inner;
+};
+
+} // namespace
+
+TEST_F(Win32ReportTest, TheWorkedExampleGivesTheReportByteForByte) {
+    DecimalSeparatorReader = [] { return '.'; };
+    AnnounceSettingsChange();
+    PlayWorkedExample();
+    ASSERT_FALSE(Window->Running);
+    EXPECT_EQ(Window->StatLabel.Caption(), WorkedExampleReport('.'));
+    EXPECT_EQ(Window->Stats, nullptr);
+}
+
+TEST_F(Win32ReportTest, TheReportIsCentredWithTheButtonOnTop) {
+    PlayWorkedExample('a');
+    EXPECT_TRUE(Window->StatLabel.Visible());
+    EXPECT_TRUE(IsWindowVisible(Button()));
+    EXPECT_FALSE(Window->Label1.Visible());
+    EXPECT_EQ(Window->StatLabel.Height(), ReportHeight);
+    EXPECT_EQ(Window->StatLabel.Top(), ReportTop);
+    EXPECT_EQ(Window->StatLabel.Left(), 200 - Window->StatLabel.Width() / 2);
+    // Where the label's box meets the button, the button is the one seen and clicked.
+    ASSERT_GE(Window->StatLabel.Left() + Window->StatLabel.Width(), ReportUnderButton.X);
+    EXPECT_EQ(ChildWindowFromPoint(Form(), POINT{ReportUnderButton.X, ReportUnderButton.Y}),
+              Button());
+    Pump();
+    const TShownPixels Shown(Form());
+    // The button's face, not the label's white, at that point.
+    EXPECT_NE(Shown(ReportUnderButton.X, ReportUnderButton.Y), clWhite);
+}
+
+TEST_F(Win32ReportTest, TheFieldIsWhiteBehindTheReport) {
+    PlayWorkedExample();
+    const TBitmap& Surface = *Window->Surface;
+    ExpectField([&Surface](int X, int Y) { return Surface.Pixel(X, Y); }, GdiTargetPicture, {});
+}
+
+TEST_F(Win32ReportTest, TheDecimalSeparatorIsReReadWhenTheSettingsChange) {
+    DecimalSeparatorReader = [] { return '.'; };
+    AnnounceSettingsChange();
+    ASSERT_EQ(DecimalSeparator(), '.');
+    DecimalSeparatorReader = [] { return ','; };
+    // Not yet announced: the separator read before stays.
+    EXPECT_EQ(DecimalSeparator(), '.');
+    AnnounceSettingsChange();
+    EXPECT_EQ(DecimalSeparator(), ',');
+    PlayWorkedExample();
+    EXPECT_EQ(Window->StatLabel.Caption(), WorkedExampleReport(','));
+}
+
+TEST_F(Win32ReportTest, TheReportIsBuiltWithTheX87UnitAtFullPrecision) {
+    TControlWordProbe Probe(Clock);
+    SetTimingServices(&Probe);
+    QueueTargets({{100, 100}});
+    Type('r');
+    // Three hits of twenty: 0.15 held as a double times 100 is 14 in extended
+    // precision, 15 in double precision.
+    for (int Click = 0; Click < 20; ++Click) {
+        const int Miss = Window->CurX < 200 ? 100 : -100;
+        ClickAt({Window->CurX + (Click < 3 ? 0 : Miss), Window->CurY}, 500);
+    }
+    SetTimingServices(&Clock);
+    ASSERT_FALSE(Window->Running);
+    ASSERT_FALSE(Probe.Seen.empty());
+    // Precision control (bits 8 and 9): 64-bit significand, while the last release was handled.
+    EXPECT_EQ(Probe.Seen.back() & 0x0300, 0x0300) << std::hex << Probe.Seen.back();
+    EXPECT_NE(Window->StatLabel.Caption().find("R\xE9ussite: 14%"), std::string::npos);
+}
+
+TEST_F(Win32ReportTest, ANewSeriesHidesTheReport) {
+    PlayWorkedExample();
+    Type('R');
+    EXPECT_TRUE(Window->Running);
+    EXPECT_FALSE(Window->StatLabel.Visible());
+    EXPECT_FALSE(IsWindowVisible(Button()));
+    EXPECT_NE(Window->Stats, nullptr);
+    EXPECT_EQ(Samples(), 0U);
+}

@@ -1,0 +1,289 @@
+#include "Fixture.h"
+#include "ShownPixels.h"
+#include "TargetPixels.h"
+
+#include "core/Scoring.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+RECT ClientBoundsOf(HWND Child) {
+    RECT Bounds{};
+    GetWindowRect(Child, &Bounds);
+    MapWindowPoints(HWND_DESKTOP, GetParent(Child), reinterpret_cast<POINT*>(&Bounds), 2);
+    return Bounds;
+}
+
+std::string WindowText(HWND Window) {
+    char Text[256] = {};
+    GetWindowTextA(Window, Text, sizeof Text);
+    return Text;
+}
+
+} // namespace
+
+TEST_F(Win32WindowTest, StartsWithTheInstructionsCentredOnAWhiteField) {
+    RECT Client{};
+    ASSERT_TRUE(GetClientRect(Form(), &Client));
+    EXPECT_EQ(Client.right, ClientSize);
+    EXPECT_EQ(Client.bottom, ClientSize);
+    EXPECT_EQ(WindowText(Form()), "Pivolette");
+
+    const auto Style = static_cast<DWORD>(GetWindowLongPtrW(Form(), GWL_STYLE));
+    EXPECT_EQ(Style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX),
+              static_cast<DWORD>(WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
+    EXPECT_EQ(Style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0U);
+
+    // The outer frame centred on the screen.
+    RECT Frame{};
+    GetWindowRect(Form(), &Frame);
+    EXPECT_EQ(Frame.left,
+              std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (Frame.right - Frame.left)) / 2));
+    EXPECT_EQ(Frame.top,
+              std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (Frame.bottom - Frame.top)) / 2));
+
+    EXPECT_TRUE(Window->Label1.Visible());
+    EXPECT_EQ(Window->Label1.Height(), InstructionsHeight);
+    EXPECT_EQ(Window->Label1.Top(), InstructionsTop);
+    EXPECT_EQ(Window->Label1.Left(), 200 - Window->Label1.Width() / 2);
+    EXPECT_GT(Window->Label1.Width(), 250);
+    EXPECT_EQ(std::count(Window->Label1.Caption().begin(), Window->Label1.Caption().end(), '\r'),
+              InstructionsLineBreaks);
+    EXPECT_FALSE(Window->StatLabel.Visible());
+
+    // The button: a real push button, the only tab stop, hidden until a report is shown.
+    char Class[32] = {};
+    GetClassNameA(Button(), Class, sizeof Class);
+    EXPECT_STREQ(Class, "Button");
+    EXPECT_EQ(WindowText(Button()), "Copier stats");
+    EXPECT_TRUE(GetWindowLongPtrW(Button(), GWL_STYLE) & WS_TABSTOP);
+    EXPECT_FALSE(IsWindowVisible(Button()));
+    const RECT Bounds = ClientBoundsOf(Button());
+    EXPECT_EQ(Bounds.left, CopyButtonBounds.Left);
+    EXPECT_EQ(Bounds.top, CopyButtonBounds.Top);
+    EXPECT_EQ(Bounds.right - Bounds.left, CopyButtonBounds.Width);
+    EXPECT_EQ(Bounds.bottom - Bounds.top, CopyButtonBounds.Height);
+
+    EXPECT_FALSE(Window->Running);
+    const TBitmap& Surface = *Window->Surface;
+    ExpectField([&Surface](int X, int Y) { return Surface.Pixel(X, Y); }, GdiTargetPicture, {});
+}
+
+TEST_F(Win32WindowTest, TheInstructionsArePaintedOnTheirWhiteLabel) {
+    Pump();
+    const TShownPixels Shown(Form());
+    const int Left = Window->Label1.Left();
+    const int Top = Window->Label1.Top();
+    int Text = 0;
+    for (int Y = Top; Y < Top + InstructionsHeight; ++Y) {
+        for (int X = Left; X < Left + Window->Label1.Width(); ++X) {
+            Text += Shown(X, Y) != clWhite ? 1 : 0;
+        }
+    }
+    EXPECT_GT(Text, 500) << "no text on the label";
+    // Left-aligned: the first line's text starts at the label's left edge.
+    bool InkInFirstColumns = false;
+    for (int Y = Top; Y < Top + 20; ++Y) {
+        for (int X = Left; X < Left + 4; ++X) {
+            InkInFirstColumns = InkInFirstColumns || Shown(X, Y) != clWhite;
+        }
+    }
+    EXPECT_TRUE(InkInFirstColumns);
+    EXPECT_EQ(Shown(5, 5), clWhite);
+}
+
+class Win32KeyTest : public Win32WindowTest, public testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(Win32KeyTest, OnlyRAndAStartASeries) {
+    const TKeyCase Case = GetParam();
+    QueueTargets({{100, 100}, {200, 200}});
+    Type(Case.Key);
+    EXPECT_EQ(Window->Running, Case.Starts);
+    if (Case.Starts) {
+        EXPECT_EQ(Window->Mode, Case.Mode);
+        EXPECT_FALSE(Window->Label1.Visible());
+        EXPECT_EQ(Window->CurX, 100);
+        EXPECT_EQ(Window->CurY, 100);
+        EXPECT_EQ(Window->NextX, 200);
+        EXPECT_EQ(Window->NextY, 200);
+        EXPECT_EQ(Samples(), 0U);
+    } else {
+        EXPECT_TRUE(Window->Label1.Visible());
+        EXPECT_EQ(Window->Stats, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, Win32KeyTest, testing::ValuesIn(KeyCases));
+
+TEST_F(Win32WindowTest, AltWithALetterStartsNothing) {
+    for (const char Key : {'r', 'R', 'a', 'A'}) {
+        Post(Form(), WM_SYSCHAR, static_cast<unsigned char>(Key), 1 << 29);
+    }
+    EXPECT_FALSE(Window->Running);
+    EXPECT_TRUE(Window->Label1.Visible());
+}
+
+TEST_F(Win32WindowTest, KeysDuringASeriesDoNothing) {
+    QueueTargets({{100, 100}, {200, 200}});
+    Type('r');
+    for (const char Key : KeysDuringASeries) {
+        Type(Key);
+    }
+    EXPECT_EQ(Window->Mode, tmReflex);
+    EXPECT_EQ(Window->CurX, 100);
+    EXPECT_EQ(Window->NextX, 200);
+    EXPECT_EQ(Samples(), 0U);
+}
+
+TEST_F(Win32WindowTest, AKeyPressIsTranslatedIntoItsCharacter) {
+    QueueTargets({{100, 100}, {200, 200}});
+    // The key A without Shift: keyboard translation gives 'a'.
+    Post(Form(), WM_KEYDOWN, 'A', 1);
+    Post(Form(), WM_KEYUP, 'A', 1 | (1U << 30) | (1U << 31));
+    EXPECT_TRUE(Window->Running);
+    EXPECT_EQ(Window->Mode, tmAnticipation);
+}
+
+TEST_F(Win32WindowTest, AnticipationShowsTheFollowingTargetInBlueUntilTheTwentieth) {
+    std::vector<TPoint> Centres;
+    for (int I = 0; I < 21; ++I) {
+        Centres.push_back({60 + (I % 2) * 200, 60 + (I % 3) * 100});
+    }
+    QueueTargets(Centres);
+    Type('a');
+    const TBitmap& Surface = *Window->Surface;
+    const auto Pixel = [&Surface](int X, int Y) { return Surface.Pixel(X, Y); };
+    for (int Click = 1; Click <= 19; ++Click) {
+        const TPoint Current{Window->CurX, Window->CurY};
+        const TPoint Following{Window->NextX, Window->NextY};
+        SCOPED_TRACE(testing::Message() << "target " << Click);
+        ExpectField(Pixel, GdiTargetPicture, {{Following, LightBlue}, {Current, clRed}});
+        ClickAt(Current, 300);
+    }
+    // The twentieth target is shown alone.
+    EXPECT_EQ(Samples(), 19U);
+    ExpectField(Pixel, GdiTargetPicture, {{{Window->CurX, Window->CurY}, clRed}});
+}
+
+TEST_F(Win32WindowTest, RedCoversBlueWhereTheTargetsOverlap) {
+    QueueTargets({{200, 200}, {215, 190}});
+    Type('a');
+    const TBitmap& Surface = *Window->Surface;
+    ExpectField([&Surface](int X, int Y) { return Surface.Pixel(X, Y); }, GdiTargetPicture,
+                {{{215, 190}, LightBlue}, {{200, 200}, clRed}});
+}
+
+TEST_F(Win32WindowTest, AFollowingTargetOnTheCurrentOneShowsAsOneRedCircle) {
+    QueueTargets({{200, 200}, {200, 200}});
+    Type('a');
+    const TBitmap& Surface = *Window->Surface;
+    ExpectField([&Surface](int X, int Y) { return Surface.Pixel(X, Y); }, GdiTargetPicture,
+                {{{200, 200}, clRed}});
+}
+
+TEST_F(Win32WindowTest, EveryReleaseMovesToTheNextTargetAndBlanksTheOldOnes) {
+    QueueTargets({{200, 200}, {215, 190}, {25, 374}});
+    Type('a');
+    ClickAt({200, 200}, 400);
+    EXPECT_EQ(Samples(), 1U);
+    EXPECT_EQ(Window->CurX, 215);
+    EXPECT_EQ(Window->NextX, 25);
+    const TBitmap& Surface = *Window->Surface;
+    ExpectField([&Surface](int X, int Y) { return Surface.Pixel(X, Y); }, GdiTargetPicture,
+                {{{25, 374}, LightBlue}, {{215, 190}, clRed}});
+}
+
+TEST_F(Win32WindowTest, TimesRunFromTheKeyPressAndThenFromEachRelease) {
+    QueueTargets({{100, 100}, {200, 200}});
+    Type('r');
+    Clock.Now += 620;
+    Release({0, 0});
+    Clock.Now += 540;
+    Release({0, 0});
+    ASSERT_EQ(Samples(), 2U);
+    EXPECT_EQ((*Window->Stats)[0].Time, 620U);
+    EXPECT_EQ((*Window->Stats)[1].Time, 540U);
+}
+
+TEST_F(Win32WindowTest, AReleaseIsScoredAgainstTheMostRecentPress) {
+    QueueTargets({{100, 60}, {200, 200}, {300, 300}});
+    // A press before the series counts for the first release (above the instructions,
+    // which would keep it).
+    Press({105, 60});
+    Release({105, 60});
+    Type('r');
+    Release({390, 390});
+    ASSERT_EQ(Samples(), 1U);
+    EXPECT_DOUBLE_EQ((*Window->Stats)[0].Precision, ScoreClick(100, 60, 105, 60).Precision);
+    EXPECT_TRUE((*Window->Stats)[0].Hit);
+    Press({10, 10}, TTestButton::Right);
+    Press({200, 221}, TTestButton::Middle);
+    Release({200, 200}, TTestButton::Middle);
+    ASSERT_EQ(Samples(), 2U);
+    EXPECT_FALSE((*Window->Stats)[1].Hit);
+    EXPECT_DOUBLE_EQ((*Window->Stats)[1].Precision, ScoreClick(200, 200, 200, 221).Precision);
+}
+
+class Win32ButtonTest : public Win32WindowTest, public testing::WithParamInterface<TButtonCase> {};
+
+TEST_P(Win32ButtonTest, OutsideTheClientAreaOnlyTheLeftReleaseIsSeen) {
+    const TButtonCase Case = GetParam();
+    QueueTargets({{100, 100}, {200, 200}});
+    Type('r');
+    Press(ButtonCasePress, Case.Button);
+    Release(Case.ReleasedAt, Case.Button);
+    EXPECT_EQ(Samples(), Case.Scored ? 1U : 0U);
+    EXPECT_EQ(Window->CurX, Case.Scored ? 200 : 100);
+    // Whatever the button, no capture outlives its release.
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Win32ButtonTest, testing::ValuesIn(ButtonCases));
+
+TEST_F(Win32WindowTest, ALeftPressCapturesTheMouseUntilItsRelease) {
+    Press({50, 50});
+    EXPECT_EQ(GetCapture(), Form());
+    Release({450, 50});
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(Win32WindowTest, BothClicksOfADoubleClickCount) {
+    // No double-click message is ever made for the window: the second press of a
+    // double click arrives as an ordinary press.
+    EXPECT_EQ(GetClassLongPtrW(Form(), GCL_STYLE) & CS_DBLCLKS, 0U);
+    QueueTargets({{100, 100}, {200, 200}, {300, 300}});
+    Type('r');
+    ClickAt({100, 100}, 90);
+    ClickAt({100, 100}, 90);
+    EXPECT_EQ(Samples(), 2U);
+    EXPECT_EQ(Window->DownX, 100);
+}
+
+TEST_F(Win32WindowTest, APressOnAVisibleLabelDoesNotReachTheWindow) {
+    Press({7, 7});
+    Press({Window->Label1.Left() + 10, Window->Label1.Top() + 10});
+    EXPECT_EQ(Window->DownX, 7);
+    EXPECT_EQ(Window->DownY, 7);
+}
+
+TEST_F(Win32WindowTest, TheTwentiethReleaseEndsTheSeriesOnAWhiteField) {
+    QueueTargets({{100, 100}});
+    Type('r');
+    for (int Click = 0; Click < 20; ++Click) {
+        ClickAt({Window->CurX, Window->CurY}, 250);
+    }
+    EXPECT_FALSE(Window->Running);
+    EXPECT_EQ(Window->Stats, nullptr);
+    const TBitmap& Surface = *Window->Surface;
+    ExpectField([&Surface](int X, int Y) { return Surface.Pixel(X, Y); }, GdiTargetPicture, {});
+    // A release after the end is not scored, and a new series can start.
+    Release({0, 0});
+    EXPECT_FALSE(Window->Running);
+    Type('a');
+    EXPECT_TRUE(Window->Running);
+    EXPECT_EQ(Window->Mode, tmAnticipation);
+    EXPECT_FALSE(Window->StatLabel.Visible());
+    EXPECT_FALSE(IsWindowVisible(Button()));
+}
