@@ -30,6 +30,9 @@ wineserver=/usr/lib/wine/wineserver
 export WINEPREFIX="$root/prefix"
 export WINEARCH=win64
 export WINEDEBUG="${WINEDEBUG:--all}"
+# winemenubuilder would copy every Start menu entry and file association made in the
+# prefix into the host user's desktop menus.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 unset WAYLAND_DISPLAY
 log="$root/environment.log"
 
@@ -96,7 +99,7 @@ start_unlocked() {
     # wineboot makes the prefix the first time (Mono and Gecko are not wanted), and in
     # any case starts the session's services here rather than under a test.
     if [[ ! -e "$WINEPREFIX/.pivolette-ready" ]]; then
-        WINEDLLOVERRIDES="mscoree,mshtml=" "$wine" wineboot -i </dev/null >>"$log" 2>&1 9>&-
+        WINEDLLOVERRIDES="mscoree,mshtml=;$WINEDLLOVERRIDES" "$wine" wineboot -i </dev/null >>"$log" 2>&1 9>&-
         # Unmanaged windows close at once (a managed one waits 2 s for a window manager
         # that is not there); a crash ends the program instead of opening a dialog that
         # nobody closes.
