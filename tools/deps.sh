@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a task needs, only those missing.
-# Usage: tools/deps.sh build|test|bench|screenshots
+# Usage: tools/deps.sh build|test|bench|screenshots|windows
 set -euo pipefail
 
 # The release preset builds the test suites too (PIVOLETTE_BUILD_TESTS is ON by default), so
@@ -10,13 +10,18 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev l
 test=("${build[@]}" xvfb xauth dpkg-dev file desktop-file-utils appstream python3)
 bench=("${test[@]}" libbenchmark-dev)
 screenshots=("${test[@]}" xdotool imagemagick)
+# The Windows build and its tests under Wine: the cross compiler (the -posix one, by name),
+# Wine, a private X server for it, NSIS and zip for the installer and the portable zip, and
+# xdotool to find the installed program's window.
+windows=(cmake ninja-build python3 g++-mingw-w64-x86-64-posix wine64 xvfb xauth nsis zip xdotool)
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;
 test) wanted=("${test[@]}") ;;
 bench) wanted=("${bench[@]}") ;;
 screenshots) wanted=("${screenshots[@]}") ;;
-*) echo "usage: $0 build|test|bench|screenshots" >&2; exit 2 ;;
+windows) wanted=("${windows[@]}") ;;
+*) echo "usage: $0 build|test|bench|screenshots|windows" >&2; exit 2 ;;
 esac
 
 missing=()
