@@ -48,6 +48,35 @@ void FillClipboard(const std::vector<std::pair<UINT, std::string>>& Blocks) {
 
 const std::string OldText("old text", 9);
 
+// Another thread of this process that holds the clipboard open while it lives.
+class TThreadHoldingClipboard {
+public:
+    TThreadHoldingClipboard()
+        : Held(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          Release(CreateEventW(nullptr, TRUE, FALSE, nullptr)), Holder([this] {
+              if (OpenClipboard(nullptr)) {
+                  SetEvent(Held);
+                  WaitForSingleObject(Release, 60000);
+                  CloseClipboard();
+              }
+          }) {}
+    ~TThreadHoldingClipboard() {
+        SetEvent(Release);
+        Holder.join();
+        CloseHandle(Held);
+        CloseHandle(Release);
+    }
+    TThreadHoldingClipboard(const TThreadHoldingClipboard&) = delete;
+    TThreadHoldingClipboard& operator=(const TThreadHoldingClipboard&) = delete;
+
+    bool Holding() const { return WaitForSingleObject(Held, 60000) == WAIT_OBJECT_0; }
+
+private:
+    HANDLE Held;
+    HANDLE Release;
+    std::thread Holder;
+};
+
 class Win32CopyTest : public Win32WindowTest {
 protected:
     void SetUp() override {
@@ -110,33 +139,36 @@ TEST_F(Win32CopyTest, TheButtonPutsTheResultLinesOnTheClipboardAsWindowsText) {
 
 TEST_F(Win32CopyTest, AClipboardHeldByAnotherThreadGivesTheFrenchErrorAndKeepsItsText) {
     PlayWorkedExample();
-    HANDLE Held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE Release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    std::thread Holder([Held, Release] {
-        if (OpenClipboard(nullptr)) {
-            SetEvent(Held);
-            WaitForSingleObject(Release, 30000);
-            CloseClipboard();
-        }
-    });
-    ASSERT_EQ(WaitForSingleObject(Held, 30000), WAIT_OBJECT_0);
-
-    ClickCopy();
-    SetEvent(Release);
-    Holder.join();
-    CloseHandle(Held);
-    CloseHandle(Release);
-
+    {
+        TThreadHoldingClipboard Holder;
+        ASSERT_TRUE(Holder.Holding());
+        ClickCopy();
+    }
     ASSERT_EQ(Errors.size(), 1U);
     EXPECT_EQ(Errors[0].first, "Pivolette");
     EXPECT_EQ(Errors[0].second, ClipboardCannotOpenShown);
     ExpectReportStays();
-    EXPECT_EQ(GetCapture(), nullptr);
 
     // Once the clipboard is free again, the same button copies.
     ClickCopy();
     EXPECT_EQ(Errors.size(), 1U);
     EXPECT_EQ(ClipboardBytes(CF_TEXT), WorkedExampleCopy('.') + '\0');
+}
+
+TEST_F(Win32CopyTest, TheErrorCancelsTheMouseCaptureBeforeItIsShown) {
+    PlayWorkedExample();
+    HWND CaptureWhileShown = Form();
+    Application().ShowError = [&CaptureWhileShown](const std::string&, const std::string&) {
+        CaptureWhileShown = GetCapture();
+    };
+    // A left press below the report holds the mouse while Enter clicks the button.
+    Press({5, ClientSize - 4});
+    ASSERT_EQ(GetCapture(), Form());
+    SetFocus(Button());
+    TThreadHoldingClipboard Holder;
+    ASSERT_TRUE(Holder.Holding());
+    Post(Button(), WM_KEYDOWN, VK_RETURN, 1);
+    EXPECT_EQ(CaptureWhileShown, nullptr);
 }
 
 TEST_F(Win32CopyTest, AClipboardHeldByAnotherProcessGivesTheFrenchErrorAndKeepsItsText) {

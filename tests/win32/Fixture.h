@@ -53,7 +53,9 @@ protected:
         SetRandomSource(&Random);
         Window = std::make_unique<TMain>();
         Main = Window.get();
-        Window->Show();
+        if (ShowAtStart) {
+            Window->Show();
+        }
         Pump();
     }
 
@@ -105,6 +107,8 @@ protected:
     TFakeClock Clock;
     TQueuedRandom Random;
     std::unique_ptr<TMain> Window;
+    // False for a test that shows the window its own way.
+    bool ShowAtStart = true;
 };
 
 inline void Win32WindowTest::PlayWorkedExample(char ModeKey) {

@@ -41,6 +41,20 @@ TEST_F(Win32PaintTest, ARepaintAfterTheWindowWasCoveredShowsTheTargetsAgain) {
                 {{{215, 190}, LightBlue}, {{100, 150}, clRed}});
 }
 
+TEST_F(Win32PaintTest, RestoredFromTheTaskBarTheWindowShowsTheTargetsAgain) {
+    QueueTargets({{100, 150}, {215, 190}});
+    Type('a');
+    Cover();
+    ShowWindow(Form(), SW_MINIMIZE);
+    Pump();
+    ASSERT_TRUE(IsIconic(Form()));
+    ShowWindow(Form(), SW_RESTORE);
+    UpdateWindow(Form());
+    Pump();
+    ExpectField(TShownPixels(Form()), GdiTargetPicture,
+                {{{215, 190}, LightBlue}, {{100, 150}, clRed}});
+}
+
 TEST_F(Win32PaintTest, AfterTheSeriesTheWindowShowsTheReportOnWhite) {
     QueueTargets(std::vector<TPoint>(21, {300, 300}));
     Type('r');
