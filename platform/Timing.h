@@ -15,5 +15,7 @@ public:
 
 // The services in force: the system's unless a replacement was installed.
 TTimingServices& TimingServices();
+// The system's own services, from the platform's implementation.
+TTimingServices& SystemTimingServices();
 // Installs a replacement (not owned); nullptr restores the system's.
 void SetTimingServices(TTimingServices* Services);

@@ -33,15 +33,9 @@ public:
     }
 };
 
-TPosixTiming SystemTiming;
-TTimingServices* Installed = nullptr;
-
 } // namespace
 
-TTimingServices& TimingServices() {
-    return Installed != nullptr ? *Installed : SystemTiming;
-}
-
-void SetTimingServices(TTimingServices* Services) {
-    Installed = Services;
+TTimingServices& SystemTimingServices() {
+    static TPosixTiming System;
+    return System;
 }

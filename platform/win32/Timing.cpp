@@ -23,15 +23,9 @@ public:
     std::uint32_t GetTickCount() override { return ::GetTickCount(); }
 };
 
-TWin32Timing SystemTiming;
-TTimingServices* Installed = nullptr;
-
 } // namespace
 
-TTimingServices& TimingServices() {
-    return Installed != nullptr ? *Installed : SystemTiming;
-}
-
-void SetTimingServices(TTimingServices* Services) {
-    Installed = Services;
+TTimingServices& SystemTimingServices() {
+    static TWin32Timing System;
+    return System;
 }
