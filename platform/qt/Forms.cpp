@@ -332,10 +332,10 @@ void QtForm::mousePressEvent(QMouseEvent* Event) {
     }
 }
 
-// Qt delivers the second press of a double click as a press before this
-// event; the window wants nothing more.
+// Qt delivers the second press of a double click only as this event, never as
+// a press; for the window it is a press like any other.
 void QtForm::mouseDoubleClickEvent(QMouseEvent* Event) {
-    Event->accept();
+    mousePressEvent(Event);
 }
 
 void QtForm::mouseReleaseEvent(QMouseEvent* Event) {

@@ -298,14 +298,39 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ButtonTest,
                                          TButtonCase{Qt::MiddleButton, {100, 400}, false},
                                          TButtonCase{Qt::BackButton, {100, 100}, false}));
 
-TEST_F(WindowTest, BothClicksOfADoubleClickCount) {
-    QueueTargets({{100, 100}, {200, 200}, {300, 300}});
+namespace {
+
+// Counts the double-click events the window receives.
+class TDoubleClickCounter final : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        Count += Event->type() == QEvent::MouseButtonDblClick ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowTest, TheSecondPressOfADoubleClickIsScoredWhereItWas) {
+    // Each press on its own target's centre; the two presses lie 4 px apart,
+    // close enough in space and time to make a double click.
+    QueueTargets({{100, 104}, {100, 100}, {300, 300}});
     Type('r');
-    // Through the window system, as a real double click arrives: press,
-    // release, press, double click, release.
-    QTest::mouseDClick(Form()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    EXPECT_EQ(Samples(), 2U);
+    TDoubleClickCounter DoubleClicks;
+    Form()->installEventFilter(&DoubleClicks);
+    DoubleClickThroughTheWindowSystem({100, 104}, {100, 100});
+    Form()->removeEventFilter(&DoubleClicks);
+    ASSERT_EQ(DoubleClicks.Count, 1) << "the window system made no double click of the presses";
+    ASSERT_EQ(Samples(), 2U);
     EXPECT_EQ(Window->DownX, 100);
+    EXPECT_EQ(Window->DownY, 100);
+    for (const TStat& Sample : *Window->Stats) {
+        EXPECT_EQ(Sample.Precision, 10000.0);
+        EXPECT_TRUE(Sample.Hit);
+    }
 }
 
 TEST_F(WindowTest, APressOnAVisibleLabelDoesNotReachTheWindow) {
