@@ -100,6 +100,23 @@ QFont ToQFont(const TFont& Font) {
     return Result;
 }
 
+bool TypesCharacters(Qt::KeyboardModifiers Modifiers) {
+    // AltGr arrives as the group switch and picks another character of the
+    // layout; Alt and Super (Meta) with a letter make a shortcut, which Qt
+    // still hands over with the letter's text.
+    if (Modifiers & Qt::GroupSwitchModifier) {
+        return true;
+    }
+    return !(Modifiers & (Qt::AltModifier | Qt::MetaModifier));
+}
+
+void DeliverTypedCharacters(const QKeyEvent& Event, const TKeyPressEvent& Handler,
+                            TObject* Sender) {
+    if (TypesCharacters(Event.modifiers())) {
+        DeliverTypedCharacters(Event.text(), Handler, Sender);
+    }
+}
+
 void DeliverTypedCharacters(const QString& Typed, const TKeyPressEvent& Handler, TObject* Sender) {
     if (!Handler) {
         return;
@@ -264,7 +281,7 @@ void QtButton::keyPressEvent(QKeyEvent* Event) {
         QPushButton::keyPressEvent(Event);
     }
     // Typed characters go to the button's own handler, never on to the window.
-    DeliverTypedCharacters(Event->text(), Owner.OnKeyPress, &Owner);
+    DeliverTypedCharacters(*Event, Owner.OnKeyPress, &Owner);
     Event->accept();
 }
 
@@ -320,7 +337,7 @@ void QtForm::paintEvent(QPaintEvent*) {
 }
 
 void QtForm::keyPressEvent(QKeyEvent* Event) {
-    DeliverTypedCharacters(Event->text(), Owner.OnKeyPress, &Owner);
+    DeliverTypedCharacters(*Event, Owner.OnKeyPress, &Owner);
 }
 
 void QtForm::mousePressEvent(QMouseEvent* Event) {

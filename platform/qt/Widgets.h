@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QKeyEvent;
 class QPainter;
 
 struct TWidget {
@@ -89,5 +90,11 @@ template <class F> void Guarded(F&& Handler) {
     }
 }
 
+// Whether a key pressed with these modifiers types its text: not with Alt or
+// Super/Meta, which make shortcuts; AltGr characters are typed.
+bool TypesCharacters(Qt::KeyboardModifiers Modifiers);
 // Every typed character the code page can carry, in order.
 void DeliverTypedCharacters(const QString& Typed, const TKeyPressEvent& Handler, TObject* Sender);
+// The characters of a key press, unless its modifiers make it a shortcut.
+void DeliverTypedCharacters(const QKeyEvent& Event, const TKeyPressEvent& Handler,
+                            TObject* Sender);

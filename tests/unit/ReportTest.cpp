@@ -1,6 +1,6 @@
 #include "core/Report.h"
 #include "tests/PrintCase.h"
-#include "tests/WorkedExampleText.h"
+#include "tests/shared/WorkedExampleText.h"
 
 #include "core/Scoring.h"
 

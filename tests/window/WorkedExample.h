@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Fixture.h"
-#include "tests/WorkedExampleText.h"
+#include "tests/shared/WorkedExampleText.h"
 
 #include <string>
 
