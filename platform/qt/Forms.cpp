@@ -340,10 +340,20 @@ void QtForm::keyPressEvent(QKeyEvent* Event) {
     DeliverTypedCharacters(*Event, Owner.OnKeyPress, &Owner);
 }
 
+// While any button is held after a press in the window, the X server (and Qt
+// after it) sends every mouse event to the window, wherever the pointer is.
+// Only the left button captures the mouse here: with another button held, a
+// press or release outside the window is not the window's.
 void QtForm::mousePressEvent(QMouseEvent* Event) {
     const std::optional<TMouseButton> Button = ToMouseButton(Event->button());
-    if (Button && Owner.OnMouseDown) {
-        const QPoint At = Event->position().toPoint();
+    const QPoint At = Event->position().toPoint();
+    if (!Button || (!LeftCaptured && !rect().contains(At))) {
+        return;
+    }
+    if (*Button == mbLeft) {
+        LeftCaptured = true;
+    }
+    if (Owner.OnMouseDown) {
         const TShiftState Shift = ToShiftState(*Event);
         Guarded([&] { Owner.OnMouseDown(&Owner, *Button, Shift, At.x(), At.y()); });
     }
@@ -357,13 +367,17 @@ void QtForm::mouseDoubleClickEvent(QMouseEvent* Event) {
 
 void QtForm::mouseReleaseEvent(QMouseEvent* Event) {
     const std::optional<TMouseButton> Button = ToMouseButton(Event->button());
-    if (!Button || !Owner.OnMouseUp) {
+    if (!Button) {
         return;
     }
     const QPoint At = Event->position().toPoint();
-    // The left button's press captures the mouse; the others are seen only
-    // when released over the client area.
-    if (*Button != mbLeft && !rect().contains(At)) {
+    // The left button's release is seen wherever it happens while it holds
+    // the capture; any other release only over the client area.
+    const bool Captured = *Button == mbLeft && LeftCaptured;
+    if (*Button == mbLeft) {
+        LeftCaptured = false;
+    }
+    if (!Owner.OnMouseUp || (!Captured && !rect().contains(At))) {
         return;
     }
     const TShiftState Shift = ToShiftState(*Event);

@@ -27,6 +27,9 @@ public:
     TFont Font;
     QPainter* ActivePainter = nullptr;
 
+    // Ends the left button's capture: its release outside the window is then not seen.
+    void CancelCapture() { LeftCaptured = false; }
+
 protected:
     void setVisible(bool Visible) override;
     void paintEvent(QPaintEvent* Event) override;
@@ -38,6 +41,8 @@ protected:
 private:
     TForm& Owner;
     bool Placed = false;
+    // A left press in the window captures the mouse until the left button is released.
+    bool LeftCaptured = false;
 };
 
 class QtLabel final : public QWidget {

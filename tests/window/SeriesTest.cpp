@@ -1,6 +1,8 @@
 #include "Fixture.h"
 
 #include "core/Scoring.h"
+#include "tests/PrintCase.h"
+#include "tests/shared/MouseCases.h"
 
 namespace {
 
@@ -265,38 +267,83 @@ TEST_F(WindowTest, AReleaseWithNoPressIsScoredAgainstTheOrigin) {
     EXPECT_FALSE((*Window->Stats)[0].Hit);
 }
 
-struct TButtonCase {
-    Qt::MouseButton Button;
-    TPoint ReleasedAt;
-    bool Scored;
-};
-
-void PrintTo(const TButtonCase& Case, std::ostream* Out) {
-    *Out << "button " << static_cast<unsigned>(Case.Button) << " released at " << Case.ReleasedAt.X
-         << "," << Case.ReleasedAt.Y;
+Qt::MouseButton QtButtonOf(TPointerButton Button) {
+    switch (Button) {
+    case pbLeft:
+        return Qt::LeftButton;
+    case pbRight:
+        return Qt::RightButton;
+    case pbMiddle:
+        return Qt::MiddleButton;
+    case pbOther:
+        break;
+    }
+    return Qt::BackButton;
 }
 
-class ButtonTest : public WindowTest, public testing::WithParamInterface<TButtonCase> {};
+// The precision of a press 5 px from the centre: D = 3, 1,000,000 / 13^2.
+const double FivePixelPrecision = static_cast<double>(1'000'000.0L / (13.0L * 13.0L));
 
-TEST_P(ButtonTest, OutsideTheWindowOnlyTheLeftReleaseIsSeen) {
-    const TButtonCase Case = GetParam();
-    QueueTargets({{100, 100}, {200, 200}});
+class ButtonTest : public WindowTest, public testing::WithParamInterface<TReleaseCase> {};
+
+TEST_P(ButtonTest, EachButtonsPressIsStoredAndOutsideOnlyTheLeftReleaseIsSeen) {
+    const TReleaseCase& Case = GetParam();
+    QueueTargets({{CaseTargetX, CaseTargetY}, {200, 200}});
     Type('r');
-    Press({100, 100}, Case.Button);
-    Release(Case.ReleasedAt, Case.Button);
-    EXPECT_EQ(Samples(), Case.Scored ? 1U : 0U);
-    EXPECT_EQ(Window->CurX, Case.Scored ? 200 : 100);
+    Press({CasePressX, CasePressY}, QtButtonOf(Case.Button));
+    Release({Case.ReleaseX, Case.ReleaseY}, QtButtonOf(Case.Button));
+    if (!Case.Scored) {
+        EXPECT_EQ(Samples(), 0U);
+        EXPECT_EQ(Window->CurX, CaseTargetX);
+        return;
+    }
+    ASSERT_EQ(Samples(), 1U);
+    EXPECT_EQ((*Window->Stats)[0].Precision, FivePixelPrecision);
+    EXPECT_TRUE((*Window->Stats)[0].Hit);
+    EXPECT_EQ(Window->CurX, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ButtonTest,
-                         testing::Values(TButtonCase{Qt::LeftButton, {50, 50}, true},
-                                         TButtonCase{Qt::RightButton, {50, 50}, true},
-                                         TButtonCase{Qt::MiddleButton, {399, 399}, true},
-                                         TButtonCase{Qt::LeftButton, {450, 100}, true},
-                                         TButtonCase{Qt::LeftButton, {-5, -5}, true},
-                                         TButtonCase{Qt::RightButton, {450, 100}, false},
-                                         TButtonCase{Qt::MiddleButton, {100, 400}, false},
-                                         TButtonCase{Qt::BackButton, {100, 100}, false}));
+INSTANTIATE_TEST_SUITE_P(Buttons, ButtonTest, testing::ValuesIn(ReleaseCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+class HeldButtonTest : public WindowTest, public testing::WithParamInterface<THeldButtonCase> {};
+
+TEST_P(HeldButtonTest, ALeftClickOutsideTheWindowIsNotTheWindows) {
+    const THeldButtonCase& Case = GetParam();
+    QueueTargets({{CaseTargetX, CaseTargetY}, {200, 200}});
+    Type('r');
+    const Qt::MouseButton Held = QtButtonOf(Case.Held);
+    QTest::mousePress(Form(), Held, Qt::NoModifier, QPoint(CaseTargetX, CaseTargetY));
+    // The window system hands these to the window, since a button is held.
+    const QPoint Outside(Case.OutsideX, Case.OutsideY);
+    QTest::mousePress(Form(), Qt::LeftButton, Qt::NoModifier, Outside);
+    QTest::mouseRelease(Form(), Qt::LeftButton, Qt::NoModifier, Outside);
+    EXPECT_EQ(Samples(), 0U);
+    EXPECT_EQ(Window->DownX, CaseTargetX);
+    EXPECT_EQ(Window->DownY, CaseTargetY);
+    // The held button's own release over the window scores its press.
+    QTest::mouseRelease(Form(), Held, Qt::NoModifier, QPoint(150, 150));
+    ASSERT_EQ(Samples(), 1U);
+    EXPECT_EQ((*Window->Stats)[0].Precision, 10000.0);
+    EXPECT_TRUE((*Window->Stats)[0].Hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, HeldButtonTest, testing::ValuesIn(HeldButtonCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(WindowTest, ALeftPressCapturesTheMouseUntilItsRelease) {
+    QueueTargets({{CaseTargetX, CaseTargetY}, {200, 200}, {300, 300}});
+    Type('r');
+    // While the left button is held, a right click outside is the window's.
+    Press({CasePressX, CasePressY});
+    QTest::mousePress(Form(), Qt::RightButton, Qt::NoModifier, QPoint(430, 60));
+    EXPECT_EQ(Window->DownX, 430);
+    Release({420, 420});
+    ASSERT_EQ(Samples(), 1U);
+    // Once released, the capture is over: a right press outside is not seen.
+    QTest::mousePress(Form(), Qt::RightButton, Qt::NoModifier, QPoint(450, 450));
+    EXPECT_EQ(Window->DownX, 430);
+}
 
 namespace {
 

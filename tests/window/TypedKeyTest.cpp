@@ -57,7 +57,8 @@ TEST_P(TypedKeyTest, OnlyTypedLettersStartASeries) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TypedKeyTest, testing::ValuesIn(TypedKeyCases));
+INSTANTIATE_TEST_SUITE_P(Keys, TypedKeyTest, testing::ValuesIn(TypedKeyCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 // The copy button hands typed characters to the same handler.
 TEST_P(TypedKeyTest, OnTheFocusedCopyButtonToo) {
