@@ -5,38 +5,30 @@
 //
 //   pivolette_xmeasure --program PATH --floor PATH [--runs N] [--series N]
 //                      [--fidelity-series N] [--idle-seconds S]
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
+#include "xharness/ChildProcess.h"
+#include "xharness/Picture.h"
+#include "xharness/Poll.h"
+#include "xharness/VirtualScreen.h"
+#include "xharness/XDriver.h"
+
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <sys/prctl.h>
 #include <sys/types.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -45,21 +37,6 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 [[noreturn]] void Fail(const std::string& Message) {
     throw std::runtime_error(Message);
-}
-
-// Bounded polling: calls Check until it returns true or Limit passes. Between
-// checks it yields for Pause, which is zero where the poll itself is the measurement.
-bool PollUntil(const std::function<bool()>& Check, Ms Limit, Ms Pause = Ms(0)) {
-    const auto Deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(Limit);
-    while (Clock::now() < Deadline) {
-        if (Check()) {
-            return true;
-        }
-        if (Pause.count() > 0) {
-            std::this_thread::sleep_for(Pause);
-        }
-    }
-    return Check();
 }
 
 double Median(std::vector<double> Values) {
@@ -81,142 +58,6 @@ double Percentile(std::vector<double> Values, double P) {
         static_cast<std::size_t>(std::ceil(P / 100.0 * static_cast<double>(Values.size())));
     return Values[std::clamp<std::size_t>(Rank, 1, Values.size()) - 1];
 }
-
-// ---------------------------------------------------------------------------
-// Processes
-
-// A child process, killed and reaped when this object goes; it also dies with us.
-class Child {
-public:
-    Child(const std::vector<std::string>& Argv, const std::vector<std::string>& Env,
-          int KeepFd = -1) {
-        std::vector<char*> Args;
-        for (const std::string& A : Argv) {
-            Args.push_back(const_cast<char*>(A.c_str()));
-        }
-        Args.push_back(nullptr);
-        std::vector<char*> Envp;
-        for (const std::string& E : Env) {
-            Envp.push_back(const_cast<char*>(E.c_str()));
-        }
-        Envp.push_back(nullptr);
-        Started = Clock::now();
-        Pid = fork();
-        if (Pid < 0) {
-            Fail("fork failed");
-        }
-        if (Pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int Null = open("/dev/null", O_RDWR);
-            dup2(Null, 0);
-            dup2(Null, 1);
-            dup2(Null, 2);
-            for (int Fd = 3; Fd < 256; ++Fd) {
-                if (Fd != KeepFd) {
-                    close(Fd);
-                }
-            }
-            execve(Args[0], Args.data(), Envp.data());
-            _exit(127);
-        }
-    }
-    ~Child() { Stop(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    pid_t Id() const { return Pid; }
-    // Taken just before fork; fork plus execve of a small parent costs well under a millisecond.
-    Clock::time_point StartTime() const { return Started; }
-
-    bool Alive() {
-        if (Pid <= 0) {
-            return false;
-        }
-        int ExitStatus = 0;
-        if (waitpid(Pid, &ExitStatus, WNOHANG) == Pid) {
-            Pid = -1;
-            return false;
-        }
-        return true;
-    }
-
-    void Stop() {
-        if (Pid <= 0) {
-            return;
-        }
-        kill(Pid, SIGTERM);
-        int ExitStatus = 0;
-        const bool Gone =
-            PollUntil([&] { return waitpid(Pid, &ExitStatus, WNOHANG) == Pid; }, Ms(3000), Ms(5));
-        if (!Gone) {
-            kill(Pid, SIGKILL);
-            waitpid(Pid, &ExitStatus, 0);
-        }
-        Pid = -1;
-    }
-
-private:
-    pid_t Pid = -1;
-    Clock::time_point Started;
-};
-
-std::vector<std::string> Environment(const std::string& Display) {
-    std::vector<std::string> Env;
-    for (char** E = environ; *E != nullptr; ++E) {
-        const std::string Entry = *E;
-        if (Entry.rfind("DISPLAY=", 0) == 0 || Entry.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
-            Entry.rfind("WAYLAND_DISPLAY=", 0) == 0) {
-            continue;
-        }
-        Env.push_back(Entry);
-    }
-    Env.push_back("DISPLAY=" + Display);
-    Env.push_back("QT_QPA_PLATFORM=xcb");
-    return Env;
-}
-
-// A private Xvfb on a display number it picks itself (-displayfd).
-class Server {
-public:
-    Server() {
-        int Pipe[2];
-        if (pipe(Pipe) != 0) {
-            Fail("pipe failed");
-        }
-        Process = std::make_unique<Child>(
-            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(Pipe[1]),
-                                     "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-br",
-                                     "-noreset"},
-            Environment(":0"), Pipe[1]);
-        close(Pipe[1]);
-        std::string Number;
-        pollfd P{Pipe[0], POLLIN, 0};
-        const auto Deadline = Clock::now() + std::chrono::seconds(15);
-        while (Number.find('\n') == std::string::npos && Clock::now() < Deadline) {
-            if (poll(&P, 1, 100) > 0) {
-                char Buffer[32];
-                const ssize_t N = read(Pipe[0], Buffer, sizeof Buffer);
-                if (N <= 0) {
-                    break;
-                }
-                Number.append(Buffer, static_cast<std::size_t>(N));
-            }
-        }
-        close(Pipe[0]);
-        if (Number.find('\n') == std::string::npos) {
-            Fail("Xvfb did not report a display number");
-        }
-        Name = std::string(":").append(Number, 0, Number.find('\n'));
-    }
-
-    std::string Name;
-
-private:
-    std::unique_ptr<Child> Process;
-
-public:
-    pid_t Id() const { return Process->Id(); }
-};
 
 struct ProcFigures {
     long HwmKb = -1;
@@ -285,229 +126,92 @@ double RunQueueWaitNs(const std::vector<pid_t>& Pids) {
     return Total;
 }
 
-// ---------------------------------------------------------------------------
-// The X side
 
-int XErrors = 0;
-int CountError(Display*, XErrorEvent*) {
-    ++XErrors;
-    return 0;
-}
+// ---------------------------------------------------------------------------
+// The program on its own screen
 
 // Pause between two reads of the screen while waiting for a repaint.
 double PollPauseUs = 0;
 
-constexpr unsigned long White = 0xFFFFFF;
-constexpr unsigned long Red = 0xFF0000;
+constexpr Rgb Red{255, 0, 0};
 constexpr int Field = 400;
 
-class XSide {
+std::chrono::microseconds Us(double Value) {
+    return std::chrono::microseconds(static_cast<long>(Value));
+}
+
+// A binary started on a private X server of its own, its 400 x 400 window found, seen and
+// driven in the window's coordinates.
+class OnScreen {
 public:
-    explicit XSide(const std::string& Name) {
-        Dpy = XOpenDisplay(Name.c_str());
-        if (Dpy == nullptr) {
-            Fail("cannot open display " + Name);
-        }
-        XSetErrorHandler(CountError);
-        int Event = 0, Error = 0, Major = 0, Minor = 0;
-        if (!XTestQueryExtension(Dpy, &Event, &Error, &Major, &Minor)) {
-            Fail("no XTest");
-        }
-        Root = DefaultRootWindow(Dpy);
-        Own = XCreateSimpleWindow(Dpy, Root, 0, 0, 1, 1, 0, 0, 0);
-        XSelectInput(Dpy, Root, SubstructureNotifyMask);
-        XSync(Dpy, False);
-    }
-    ~XSide() { XCloseDisplay(Dpy); }
-    XSide(const XSide&) = delete;
-    XSide& operator=(const XSide&) = delete;
-
-    Display* Dpy;
-    Window Root;
-    Window Own;
-    Window Target = None;
-    int OriginX = 0;
-    int OriginY = 0;
-
-    // Waits for a top-level window of the field's size to be mapped.
-    bool WaitForWindow(Ms Limit) {
-        return PollUntil(
-            [&] {
-                while (XPending(Dpy) > 0) {
-                    XEvent E;
-                    XNextEvent(Dpy, &E);
-                    if (E.type == MapNotify && E.xmap.event == Root) {
-                        XWindowAttributes A;
-                        if (XGetWindowAttributes(Dpy, E.xmap.window, &A) != 0 && A.width == Field &&
-                            A.height == Field) {
-                            Target = E.xmap.window;
-                            Window Under = None;
-                            XTranslateCoordinates(Dpy, Target, Root, 0, 0, &OriginX, &OriginY,
-                                                  &Under);
-                            return true;
-                        }
-                    }
-                }
-                return false;
-            },
-            Limit, Ms(0.05));
+    explicit OnScreen(const std::string& Binary)
+        : X(Screen.Name()),
+          App(Binary, {},
+              ChildProcess::Environment({{"DISPLAY", Screen.Name()}, {"QT_QPA_PLATFORM", "xcb"}},
+                                        {"WAYLAND_DISPLAY"})) {
+        // Looked for often: the start-up time runs until the first screen is read, not this.
+        if (!PollUntil([&] { return FindWindow(); }, 20s, 50us))
+            Fail(Binary + ": no window");
     }
 
-    // A block of the window's pixels; empty if the server refused it.
-    struct Block {
-        XImage* Image = nullptr;
-        int X = 0, Y = 0;
-        ~Block() {
-            if (Image != nullptr) {
-                XDestroyImage(Image);
-            }
-        }
-        unsigned long At(int PX, int PY) const {
-            return XGetPixel(Image, PX - X, PY - Y) & 0xFFFFFF;
-        }
-    };
+    VirtualScreen Screen;
+    XDriver X;
+    ChildProcess App;
+    XWindow Window = 0;
+    Box Area;
 
-    std::unique_ptr<Block> Grab(int X, int Y, int W, int H) {
-        auto B = std::make_unique<Block>();
-        B->X = X;
-        B->Y = Y;
-        B->Image = XGetImage(Dpy, Target, X, Y, static_cast<unsigned>(W), static_cast<unsigned>(H),
-                             AllPlanes, ZPixmap);
-        if (B->Image == nullptr) {
-            return nullptr;
-        }
-        return B;
+    Picture Grab(int Left, int Top, int Width, int Height) {
+        return X.Grab(Box{Area.Left + Left, Area.Top + Top, Area.Left + Left + Width - 1,
+                          Area.Top + Top + Height - 1});
     }
 
     // The first screen: white field in both top corners and dark text in the
     // band of the label's first line.
     bool FirstScreenShown() {
-        auto Corner = Grab(2, 2, 1, 1);
-        if (!Corner || Corner->At(2, 2) != White) {
+        if (!(Grab(2, 2, 1, 1).At(0, 0) == White) ||
+            !(Grab(Field - 3, 2, 1, 1).At(0, 0) == White))
             return false;
-        }
-        auto Far = Grab(Field - 3, 2, 1, 1);
-        if (!Far || Far->At(Field - 3, 2) != White) {
-            return false;
-        }
-        auto Band = Grab(0, 78, Field, 44);
-        if (!Band) {
-            return false;
-        }
-        for (int Y = 78; Y < 122; ++Y) {
-            for (int X = 0; X < Field; ++X) {
-                const unsigned long P = Band->At(X, Y);
-                if (((P >> 16) & 0xFF) < 96 && ((P >> 8) & 0xFF) < 96 && (P & 0xFF) < 96) {
-                    return true;
-                }
-            }
-        }
-        return false;
+        const Picture Band = Grab(0, 78, Field, 44);
+        return !Band.BoundingBox([](Rgb P) { return P.R < 96 && P.G < 96 && P.B < 96; }).Empty();
     }
 
     // The centre of the red blob on the field, if there is one.
     std::optional<std::pair<int, int>> FindRed() {
-        auto All = Grab(0, 0, Field, Field);
-        if (!All) {
-            return std::nullopt;
-        }
-        int MinX = Field, MinY = Field, MaxX = -1, MaxY = -1;
-        for (int Y = 0; Y < Field; ++Y) {
-            for (int X = 0; X < Field; ++X) {
-                if (All->At(X, Y) == Red) {
-                    MinX = std::min(MinX, X);
-                    MaxX = std::max(MaxX, X);
-                    MinY = std::min(MinY, Y);
-                    MaxY = std::max(MaxY, Y);
-                }
-            }
-        }
+        const Box Blob = Grab(0, 0, Field, Field).BoundingBox([](Rgb P) { return P == Red; });
         // A whole target, not a sliver: the red interior is about 38 pixels across.
-        if (MaxX - MinX < 30 || MaxY - MinY < 30) {
+        if (Blob.Width() < 31 || Blob.Height() < 31)
             return std::nullopt;
-        }
-        return std::make_pair((MinX + MaxX + 1) / 2, (MinY + MaxY + 1) / 2);
+        return std::make_pair((Blob.Left + Blob.Right + 1) / 2, (Blob.Top + Blob.Bottom + 1) / 2);
     }
 
     // Five points inside the target at (X, Y): its centre and four at 15 pixels.
     // Read in one request, so that one poll costs one round trip.
-    bool ProbesAllRed(int X, int Y) {
-        auto B = Grab(X - 15, Y - 15, 31, 31);
-        if (!B) {
-            return false;
-        }
-        return B->At(X, Y) == Red && B->At(X - 15, Y) == Red && B->At(X + 15, Y) == Red &&
-               B->At(X, Y - 15) == Red && B->At(X, Y + 15) == Red;
+    bool ProbesAllRed(int PX, int PY) {
+        const Picture B = Grab(PX - 15, PY - 15, 31, 31);
+        return B.At(15, 15) == Red && B.At(0, 15) == Red && B.At(30, 15) == Red &&
+               B.At(15, 0) == Red && B.At(15, 30) == Red;
     }
 
-    void Focus() {
-        XSetInputFocus(Dpy, Target, RevertToPointerRoot, CurrentTime);
-        XSync(Dpy, False);
-    }
-
-    void Move(int X, int Y) {
-        XTestFakeMotionEvent(Dpy, -1, OriginX + X, OriginY + Y, CurrentTime);
-    }
+    void Focus() { X.Focus(Window); }
+    void Move(int PX, int PY) { X.MoveTo(Area.Left + PX, Area.Top + PY); }
     void Button(bool Down) {
-        XTestFakeButtonEvent(Dpy, 1, Down ? True : False, CurrentTime);
-        XFlush(Dpy);
+        X.Button(1, Down);
+        if (Down)
+            X.Sync();
     }
-    void Key(KeySym Sym, bool Down) {
-        XTestFakeKeyEvent(Dpy, XKeysymToKeycode(Dpy, Sym), Down ? True : False, CurrentTime);
-        XFlush(Dpy);
-    }
+    void Key(unsigned long Sym, bool Down) { X.Key(Sym, Down); }
 
-    Atom Intern(const char* Name) { return XInternAtom(Dpy, Name, False); }
-
-    // Takes the clipboard, so that a later owner is known to be new.
-    void ClaimClipboard() {
-        XSetSelectionOwner(Dpy, Intern("CLIPBOARD"), Own, CurrentTime);
-        XSync(Dpy, False);
-    }
-    bool SomeoneElseOwnsClipboard() { return XGetSelectionOwner(Dpy, Intern("CLIPBOARD")) != Own; }
-
-    std::optional<std::string> ReadClipboard() {
-        const Atom Property = Intern("PIVOLETTE_BENCH");
-        XSelectInput(Dpy, Own, PropertyChangeMask);
-        XConvertSelection(Dpy, Intern("CLIPBOARD"), Intern("UTF8_STRING"), Property, Own,
-                          CurrentTime);
-        XFlush(Dpy);
-        std::optional<Atom> Got;
-        PollUntil(
-            [&] {
-                while (XPending(Dpy) > 0) {
-                    XEvent E;
-                    XNextEvent(Dpy, &E);
-                    if (E.type == SelectionNotify && E.xselection.requestor == Own) {
-                        Got = E.xselection.property;
-                    }
-                }
-                return Got.has_value();
-            },
-            Ms(3000), Ms(1));
-        if (!Got || *Got == None) {
-            return std::nullopt;
+private:
+    bool FindWindow() {
+        for (const XWindow W : X.TopLevels()) {
+            const auto Where = X.Geometry(W);
+            if (Where && Where->Width() == Field && Where->Height() == Field) {
+                Window = W;
+                Area = *Where;
+                return true;
+            }
         }
-        Atom Type = None;
-        int Format = 0;
-        unsigned long Items = 0, After = 0;
-        unsigned char* Data = nullptr;
-        XGetWindowProperty(Dpy, Own, Property, 0, 1 << 16, True, AnyPropertyType, &Type, &Format,
-                           &Items, &After, &Data);
-        std::string Text;
-        if (Data != nullptr) {
-            Text.assign(reinterpret_cast<char*>(Data), Items);
-            XFree(Data);
-        }
-        return Text;
-    }
-
-    // Drops events we do not read, so the queue stays short.
-    void Drain() {
-        while (XPending(Dpy) > 0) {
-            XEvent E;
-            XNextEvent(Dpy, &E);
-        }
+        return false;
     }
 };
 
@@ -523,33 +227,24 @@ struct StartFigures {
     double IdleCpuMs = NAN;
 };
 
-std::unique_ptr<Child> Launch(const std::string& Display, const std::string& Binary) {
-    return std::make_unique<Child>(std::vector<std::string>{Binary}, Environment(Display));
-}
-
 // Start-up to the first screen, memory and idle cost of one fresh process.
 StartFigures MeasureStart(const std::string& Binary, double IdleSeconds) {
-    Server S;
-    XSide X(S.Name);
     StartFigures F;
-    auto App = Launch(S.Name, Binary);
-    if (!X.WaitForWindow(Ms(20000))) {
-        Fail(Binary + ": no window");
-    }
-    if (!PollUntil([&] { return X.FirstScreenShown(); }, Ms(20000))) {
+    OnScreen X(Binary);
+    if (!PollUntil([&] { return X.FirstScreenShown(); }, 20s, 50us)) {
         Fail(Binary + ": first screen never shown");
     }
-    F.StartupMs = Ms(Clock::now() - App->StartTime()).count();
-    const ProcFigures AtPaint = ReadProc(App->Id());
+    F.StartupMs = Ms(Clock::now() - X.App.Started()).count();
+    const ProcFigures AtPaint = ReadProc(X.App.Pid());
     F.StartupCpuMs = AtPaint.CpuMs;
     F.HwmPaintKb = static_cast<double>(AtPaint.HwmKb);
     // The idle interval is the measurement itself, not a wait for the program.
     std::this_thread::sleep_for(std::chrono::duration<double>(IdleSeconds));
-    const ProcFigures AfterIdle = ReadProc(App->Id());
+    const ProcFigures AfterIdle = ReadProc(X.App.Pid());
     F.HwmIdleKb = static_cast<double>(AfterIdle.HwmKb);
     F.IdleTicks = static_cast<double>(AfterIdle.Ticks - AtPaint.Ticks);
     F.IdleCpuMs = AfterIdle.CpuMs - AtPaint.CpuMs;
-    if (!App->Alive()) {
+    if (!X.App.Running()) {
         Fail(Binary + ": ended during the idle interval");
     }
     return F;
@@ -564,13 +259,12 @@ struct SeriesResult {
 
 // One series of 20 clicks. With Pacing, click i is released Pacing(i) ms after the
 // previous release (or after the key that started the series).
-SeriesResult RunSeries(XSide& X, const std::vector<pid_t>& Watched,
+SeriesResult RunSeries(OnScreen& X, const std::vector<pid_t>& Watched,
                        const std::function<double(int)>& Pacing, bool Report, bool Copy,
                        bool PressStart = true) {
     constexpr int Clicks = 20;
     constexpr double HoldMs = 25; // how long the button stays down, as in a person's click
     SeriesResult R;
-    X.Drain();
     X.Move(200, 395);
     X.Focus();
     Clock::time_point Previous = Clock::now();
@@ -580,19 +274,14 @@ SeriesResult RunSeries(XSide& X, const std::vector<pid_t>& Watched,
         X.Key(XK_r, false);
     }
     std::optional<std::pair<int, int>> Target;
-    if (!PollUntil([&] { return (Target = X.FindRed()).has_value(); }, Ms(5000), Ms(0.2))) {
+    if (!PollUntil([&] { return (Target = X.FindRed()).has_value(); }, 5s, 200us)) {
         Fail("no first target after R");
     }
     for (int I = 1; I <= Clicks; ++I) {
         const auto [TX, TY] = *Target;
         if (!X.ProbesAllRed(TX, TY)) {
-            auto B = X.Grab(TX - 15, TY - 15, 31, 31);
-            char Detail[160];
-            std::snprintf(
-                Detail, sizeof Detail, " (click %d at %d,%d: %06lx %06lx %06lx %06lx %06lx)", I, TX,
-                TY, B ? B->At(TX, TY) : 0, B ? B->At(TX - 15, TY) : 0, B ? B->At(TX + 15, TY) : 0,
-                B ? B->At(TX, TY - 15) : 0, B ? B->At(TX, TY + 15) : 0);
-            Fail(std::string("target not where it was found") + Detail);
+            Fail("target not where it was found (click " + std::to_string(I) + " at " +
+                 std::to_string(TX) + "," + std::to_string(TY) + ")");
         }
         X.Move(TX, TY);
         const double Interval = Pacing ? Pacing(I) : 0;
@@ -601,7 +290,6 @@ SeriesResult RunSeries(XSide& X, const std::vector<pid_t>& Watched,
                 Previous + std::chrono::duration_cast<Clock::duration>(Ms(Interval - HoldMs)));
         }
         X.Button(true);
-        XSync(X.Dpy, False);
         if (Pacing) {
             std::this_thread::sleep_until(
                 Previous + std::chrono::duration_cast<Clock::duration>(Ms(Interval)));
@@ -616,7 +304,7 @@ SeriesResult RunSeries(XSide& X, const std::vector<pid_t>& Watched,
         // The old target's probes stop being all red once the repaint has reached the
         // server; one repaint is one image put, so then the whole window is new.
         bool Changed =
-            PollUntil([&] { return !X.ProbesAllRed(TX, TY); }, Ms(500), Ms(PollPauseUs / 1000));
+            PollUntil([&] { return !X.ProbesAllRed(TX, TY); }, 500ms, Us(PollPauseUs));
         const double Latency = Ms(Clock::now() - Release).count();
         const double Wait = (RunQueueWaitNs(Watched) - WaitBefore) / 1e6;
         if (I == Clicks) {
@@ -626,8 +314,7 @@ SeriesResult RunSeries(XSide& X, const std::vector<pid_t>& Watched,
         if (Changed && Target) {
             R.Latencies.push_back(Latency);
             R.Waits.push_back(Wait);
-        } else if (!PollUntil([&] { return (Target = X.FindRed()).has_value(); }, Ms(2000),
-                              Ms(0.2))) {
+        } else if (!PollUntil([&] { return (Target = X.FindRed()).has_value(); }, 2s, 200us)) {
             Fail("no next target after click " + std::to_string(I));
         }
         // A new target on the very spot of the old one cannot be told apart: not counted.
@@ -638,22 +325,20 @@ SeriesResult RunSeries(XSide& X, const std::vector<pid_t>& Watched,
     // The report and its copy button: the button's face is not white.
     if (!PollUntil(
             [&] {
-                auto B = X.Grab(330, 12, 1, 1);
-                return B && B->At(330, 12) != White && !X.FindRed();
+                return !(X.Grab(330, 12, 1, 1).At(0, 0) == White) && !X.FindRed();
             },
-            Ms(3000), Ms(1))) {
+            3s)) {
         Fail("no report after the series");
     }
     if (Copy) {
         for (int Attempt = 0; Attempt < 5 && !R.Copied; ++Attempt) {
-            X.ClaimClipboard();
+            X.X.TakeClipboard();
             X.Move(320 + 37, 8 + 12);
             X.Button(true);
-            XSync(X.Dpy, False);
             std::this_thread::sleep_for(Ms(HoldMs));
             X.Button(false);
-            if (PollUntil([&] { return X.SomeoneElseOwnsClipboard(); }, Ms(2000), Ms(1))) {
-                R.Copied = X.ReadClipboard();
+            if (PollUntil([&] { return !X.X.OwnsClipboard(); }, 2s)) {
+                R.Copied = X.X.ReadClipboard("UTF8_STRING");
             }
         }
     }
@@ -684,21 +369,18 @@ struct ClickFigures {
 // otherwise the latency floor, which only ever draws the next target.
 ClickFigures MeasureClicks(const std::string& Binary, int LatencySeries, int FidelitySeries,
                            bool Report) {
-    Server S;
-    XSide X(S.Name);
-    auto App = Launch(S.Name, Binary);
+    OnScreen X(Binary);
     const auto Shown = [&] {
         if (Report) {
             return X.FirstScreenShown();
         }
-        auto Corner = X.Grab(2, 2, 1, 1);
-        return Corner && Corner->At(2, 2) == White;
+        return X.Grab(2, 2, 1, 1).At(0, 0) == White;
     };
-    if (!X.WaitForWindow(Ms(20000)) || !PollUntil(Shown, Ms(20000))) {
+    if (!PollUntil(Shown, 20s)) {
         Fail(Binary + ": first screen never shown");
     }
     ClickFigures F;
-    const std::vector<pid_t> Watched{App->Id(), S.Id(), getpid()};
+    const std::vector<pid_t> Watched{X.App.Pid(), X.Screen.Pid(), getpid()};
     for (int S2 = 0; S2 < LatencySeries; ++S2) {
         // The floor shows its next target at once: only its first series needs the key.
         SeriesResult R = RunSeries(X, Watched, nullptr, Report, false, Report || S2 == 0);

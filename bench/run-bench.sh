@@ -9,15 +9,17 @@
 #                                      # to keep other load on the machine out (needs root
 #                                      # or CAP_SYS_NICE)
 # Extra arguments go to the X harness, e.g. --runs 3 --series 8 --idle-seconds 5.
+# PIVOLETTE_BENCH_BUILD names another build directory than the preset's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=${PIVOLETTE_BENCH_BUILD:-build/bench}
 
 # The test suites are not needed here, so a tree whose tests are mid-change still builds.
-cmake --preset bench -DPIVOLETTE_BUILD_TESTS=OFF >/dev/null
-cmake --build --preset bench --target pivolette pivolette_click_bench pivolette_xmeasure \
+cmake --preset bench -B "$build" -DPIVOLETTE_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target pivolette pivolette_click_bench pivolette_xmeasure \
     pivolette_floor pivolette_floor_click >/dev/null
 
-out=build/bench/bench
+out=$build/bench
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 
@@ -43,7 +45,7 @@ if [[ -n "${PIVOLETTE_BENCH_RT:-}" ]]; then
     echo
     echo "(X harness, Xvfb and programs under SCHED_FIFO priority 10)"
 fi
-"${rt[@]}" "$out/pivolette_xmeasure" --program build/bench/app/pivolette \
+"${rt[@]}" "$out/pivolette_xmeasure" --program "$build/app/pivolette" \
     --floor "$out/floor/pivolette_floor" --floor-click "$out/floor/pivolette_floor_click" "$@" \
     2>"$results/runs.txt" || { cat "$results/runs.txt" >&2; exit 1; }
 echo

@@ -17,9 +17,11 @@ Text ReplaceAll(const Text& S, const Text& Search, const Text& Replacement) {
     if (Search.empty()) {
         return S;
     }
-    // Every search starts again at the beginning of the rewritten text, so a
-    // replacement that holds the search text would be found again forever.
-    if (Replacement.find(Search) != Text::npos) {
+    // Every search starts again at the beginning of the rewritten text, so once
+    // a replacement that holds the search text is put in, it is found again
+    // forever. Where the text never holds the search text, nothing is replaced
+    // and the call is harmless.
+    if (S.find(Search) != Text::npos && Replacement.find(Search) != Text::npos) {
         throw std::invalid_argument("ReplaceAll : le texte de remplacement contient le texte "
                                     "cherch\xE9, le remplacement ne finirait jamais");
     }

@@ -10,7 +10,8 @@ Text CopyRange(const Text& S, std::int32_t FromPos, std::int32_t ToPos);
 
 // Replaces every occurrence of Search, rescanning from the start after each
 // replacement. An empty Search is never found. Throws std::invalid_argument
-// when Replacement contains a non-empty Search, since the rescan would never end.
+// when S contains a non-empty Search and Replacement contains it too, since the
+// rescan would then never end.
 Text ReplaceAll(const Text& S, const Text& Search, const Text& Replacement);
 
 // What stands before the first occurrence of Delimiter; empty when the

@@ -132,6 +132,11 @@ void TApplication::HandleException(const std::exception& Error) {
     if (QWidget* Grabber = QWidget::mouseGrabber()) {
         Grabber->releaseMouse();
     }
+    for (QWidget* Window : QApplication::topLevelWidgets()) {
+        if (auto* Form = dynamic_cast<QtForm*>(Window)) {
+            Form->CancelCapture();
+        }
+    }
     const std::string Message = MessageForDisplay(Error.what());
     if (ShowError) {
         ShowError(FTitle, Message);

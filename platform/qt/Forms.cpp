@@ -100,6 +100,23 @@ QFont ToQFont(const TFont& Font) {
     return Result;
 }
 
+bool TypesCharacters(Qt::KeyboardModifiers Modifiers) {
+    // AltGr arrives as the group switch and picks another character of the
+    // layout; Alt and Super (Meta) with a letter make a shortcut, which Qt
+    // still hands over with the letter's text.
+    if (Modifiers & Qt::GroupSwitchModifier) {
+        return true;
+    }
+    return !(Modifiers & (Qt::AltModifier | Qt::MetaModifier));
+}
+
+void DeliverTypedCharacters(const QKeyEvent& Event, const TKeyPressEvent& Handler,
+                            TObject* Sender) {
+    if (TypesCharacters(Event.modifiers())) {
+        DeliverTypedCharacters(Event.text(), Handler, Sender);
+    }
+}
+
 void DeliverTypedCharacters(const QString& Typed, const TKeyPressEvent& Handler, TObject* Sender) {
     if (!Handler) {
         return;
@@ -264,7 +281,7 @@ void QtButton::keyPressEvent(QKeyEvent* Event) {
         QPushButton::keyPressEvent(Event);
     }
     // Typed characters go to the button's own handler, never on to the window.
-    DeliverTypedCharacters(Event->text(), Owner.OnKeyPress, &Owner);
+    DeliverTypedCharacters(*Event, Owner.OnKeyPress, &Owner);
     Event->accept();
 }
 
@@ -320,33 +337,47 @@ void QtForm::paintEvent(QPaintEvent*) {
 }
 
 void QtForm::keyPressEvent(QKeyEvent* Event) {
-    DeliverTypedCharacters(Event->text(), Owner.OnKeyPress, &Owner);
+    DeliverTypedCharacters(*Event, Owner.OnKeyPress, &Owner);
 }
 
+// While any button is held after a press in the window, the X server (and Qt
+// after it) sends every mouse event to the window, wherever the pointer is.
+// Only the left button captures the mouse here: with another button held, a
+// press or release outside the window is not the window's.
 void QtForm::mousePressEvent(QMouseEvent* Event) {
     const std::optional<TMouseButton> Button = ToMouseButton(Event->button());
-    if (Button && Owner.OnMouseDown) {
-        const QPoint At = Event->position().toPoint();
+    const QPoint At = Event->position().toPoint();
+    if (!Button || (!LeftCaptured && !rect().contains(At))) {
+        return;
+    }
+    if (*Button == mbLeft) {
+        LeftCaptured = true;
+    }
+    if (Owner.OnMouseDown) {
         const TShiftState Shift = ToShiftState(*Event);
         Guarded([&] { Owner.OnMouseDown(&Owner, *Button, Shift, At.x(), At.y()); });
     }
 }
 
-// Qt delivers the second press of a double click as a press before this
-// event; the window wants nothing more.
+// Qt delivers the second press of a double click only as this event, never as
+// a press; for the window it is a press like any other.
 void QtForm::mouseDoubleClickEvent(QMouseEvent* Event) {
-    Event->accept();
+    mousePressEvent(Event);
 }
 
 void QtForm::mouseReleaseEvent(QMouseEvent* Event) {
     const std::optional<TMouseButton> Button = ToMouseButton(Event->button());
-    if (!Button || !Owner.OnMouseUp) {
+    if (!Button) {
         return;
     }
     const QPoint At = Event->position().toPoint();
-    // The left button's press captures the mouse; the others are seen only
-    // when released over the client area.
-    if (*Button != mbLeft && !rect().contains(At)) {
+    // The left button's release is seen wherever it happens while it holds
+    // the capture; any other release only over the client area.
+    const bool Captured = *Button == mbLeft && LeftCaptured;
+    if (*Button == mbLeft) {
+        LeftCaptured = false;
+    }
+    if (!Owner.OnMouseUp || (!Captured && !rect().contains(At))) {
         return;
     }
     const TShiftState Shift = ToShiftState(*Event);

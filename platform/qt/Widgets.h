@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QKeyEvent;
 class QPainter;
 
 struct TWidget {
@@ -26,6 +27,9 @@ public:
     TFont Font;
     QPainter* ActivePainter = nullptr;
 
+    // Ends the left button's capture: its release outside the window is then not seen.
+    void CancelCapture() { LeftCaptured = false; }
+
 protected:
     void setVisible(bool Visible) override;
     void paintEvent(QPaintEvent* Event) override;
@@ -37,6 +41,8 @@ protected:
 private:
     TForm& Owner;
     bool Placed = false;
+    // A left press in the window captures the mouse until the left button is released.
+    bool LeftCaptured = false;
 };
 
 class QtLabel final : public QWidget {
@@ -89,5 +95,11 @@ template <class F> void Guarded(F&& Handler) {
     }
 }
 
+// Whether a key pressed with these modifiers types its text: not with Alt or
+// Super/Meta, which make shortcuts; AltGr characters are typed.
+bool TypesCharacters(Qt::KeyboardModifiers Modifiers);
 // Every typed character the code page can carry, in order.
 void DeliverTypedCharacters(const QString& Typed, const TKeyPressEvent& Handler, TObject* Sender);
+// The characters of a key press, unless its modifiers make it a shortcut.
+void DeliverTypedCharacters(const QKeyEvent& Event, const TKeyPressEvent& Handler,
+                            TObject* Sender);

@@ -1,5 +1,6 @@
 #include "CopiedReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <vector>
@@ -127,4 +128,27 @@ long SuccessShown(int Hits) {
     default:
         return 5L * Hits;
     }
+}
+
+void ExpectedFigures::Add(int Dx, int Dy) {
+    const double P = Precision(Dx, Dy);
+    ++Clicks;
+    Hits += IsHit(Dx, Dy);
+    Sum = static_cast<double>(static_cast<long double>(Sum) + P);
+    Worst = std::min(Worst, P);
+    Best = std::max(Best, P);
+}
+
+std::string ExpectedFigures::Mismatches(const CopiedReport& R) const {
+    std::string Why;
+    const auto Check = [&](const char* Name, long Shown, long Expected) {
+        if (Shown != Expected)
+            Why += std::string(Name) + " " + std::to_string(Shown) + " instead of " +
+                   std::to_string(Expected) + "; ";
+    };
+    Check("worst precision", R.Worst, static_cast<long>(Worst));
+    Check("best precision", R.Best, static_cast<long>(Best));
+    Check("mean precision", R.Mean, static_cast<long>(Sum / 20));
+    Check("success rate", R.Success, SuccessShown(Hits));
+    return Why;
 }

@@ -24,3 +24,13 @@ bool IsHit(int Dx, int Dy);
 // The success rate shown for Hits hits out of 20, where the floating-point rule makes a
 // few counts show one less than 5 x Hits.
 long SuccessShown(int Hits);
+
+// The figures a series of presses at these offsets must report, summed as the program sums
+// them: each precision added in the extended format and the sum stored as a double.
+struct ExpectedFigures {
+    void Add(int Dx, int Dy);
+    int Clicks = 0, Hits = 0;
+    double Worst = 1e7, Best = 0, Sum = 0;
+    // Compares with a report of twenty clicks; empty when all agree.
+    std::string Mismatches(const CopiedReport& R) const;
+};

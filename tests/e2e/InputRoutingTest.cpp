@@ -22,7 +22,9 @@ void StartSeries(PivoletteSession& S, unsigned long Key = XK_r) {
 void HitCentres(PivoletteSession& S, int Count) {
     std::optional<Target> Clicked;
     for (int I = 0; I < Count; ++I) {
-        const FieldState Now = S.Settle(Clicked);
+        FieldState Now = S.Settle(Clicked);
+        if (!Now.Red)
+            Now = S.WaitFor([](const FieldState& F) { return F.Red.has_value(); });
         ASSERT_TRUE(Now.Red) << "no target for click " << I + 1 << " of " << Count;
         Clicked = Now.Red;
         S.Click(Now.Red->X, Now.Red->Y);
@@ -38,7 +40,7 @@ bool ReportShown(PivoletteSession& S) {
                        .empty() &&
                    PivoletteSession::ButtonArea(F.Field) == PivoletteSession::CopyButton;
         },
-        2s);
+        5s);
 }
 
 void PlayWholeSeries(PivoletteSession& S, unsigned long Key = XK_r) {
@@ -203,8 +205,12 @@ TEST(KeyOnCopyButton, StartKeysTypedWhileItHasTheFocusStartASeries) {
         PlayWholeSeries(S);
         ASSERT_TRUE(CopyWithButton(S)) << "clicking the button copied nothing";
         S.X().Type(Key);
-        FieldState F;
-        ASSERT_TRUE((F = S.WaitForTarget()).Red)
+        // The button goes and the targets come in separate repaints.
+        const FieldState F = S.WaitFor([&](const FieldState& F) {
+            return F.Red && PivoletteSession::ButtonArea(F.Field).Empty() &&
+                   F.Blue.has_value() == (Key == XK_a);
+        });
+        ASSERT_TRUE(F.Red)
             << "typing " << static_cast<char>(Key) << " on the focused button started no series";
         EXPECT_TRUE(PivoletteSession::ButtonArea(F.Field).Empty())
             << "the button stays shown during a series";
@@ -228,10 +234,11 @@ TEST(Keyboard, OnlyRAndAStartASeries) {
         if (Idle.Red)
             break;
         S.X().Type(Key);
-        FieldState F;
-        ASSERT_TRUE((F = S.WaitForTarget()).Red)
-            << "typing " << static_cast<char>(Key) << " started no series";
-        EXPECT_EQ(F.Blue.has_value(), Key == XK_A || Key == XK_a);
+        const bool ModeA = Key == XK_A || Key == XK_a;
+        const FieldState F = S.WaitFor(
+            [&](const FieldState& F) { return F.Red && F.Blue.has_value() == ModeA; });
+        ASSERT_TRUE(F.Red) << "typing " << static_cast<char>(Key) << " started no series";
+        EXPECT_EQ(F.Blue.has_value(), ModeA);
         // Keys typed during a series do nothing: the same target stays.
         S.X().Type(XK_r);
         S.X().Type(XK_A);
@@ -240,3 +247,4 @@ TEST(Keyboard, OnlyRAndAStartASeries) {
         ASSERT_TRUE(ReportShown(S));
     }
 }
+

@@ -2,10 +2,16 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+
+std::string ProgramPath() {
+    const char* Other = std::getenv("PIVOLETTE_E2E_PROGRAM");
+    return Other != nullptr && *Other != '\0' ? Other : PIVOLETTE_BINARY;
+}
 
 std::vector<unsigned long> TypedKeysyms() {
     std::vector<unsigned long> Syms;
@@ -18,25 +24,53 @@ std::vector<unsigned long> TypedKeysyms() {
     Syms.push_back(XK_Cyrillic_a);
     for (const unsigned long K :
          {XK_Return, XK_KP_Enter, XK_Tab, XK_Escape, XK_BackSpace, XK_Delete, XK_Left, XK_Right,
-          XK_Up, XK_Down, XK_Home, XK_F1, XK_F5, XK_Shift_L, XK_Caps_Lock})
+          XK_Up, XK_Down, XK_Home, XK_F1, XK_F5, XK_Shift_L, XK_Caps_Lock, XK_Alt_L, XK_Super_L,
+          XK_Control_L})
         Syms.push_back(K);
     return Syms;
 }
 
-PivoletteSession::PivoletteSession() {
-    Screen = std::make_unique<VirtualScreen>();
-    Driver = std::make_unique<XDriver>(Screen->Name());
+ChildProcess::Env PivoletteSession::ProgramEnvironment(const std::string& Display,
+                                                      const std::string& RuntimeDir,
+                                                      const ChildProcess::Env& Set) {
+    ChildProcess::Env Env = ChildProcess::Environment(
+        {{"DISPLAY", Display}, {"XDG_RUNTIME_DIR", RuntimeDir}},
+        {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+         "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI", "QT_ENABLE_HIGHDPI_SCALING"});
+    for (const auto& [Name, Value] : Set)
+        Env[Name] = Value;
+    return Env;
+}
+
+PivoletteSession::PivoletteSession(const Desktop& Where) {
+    ScreenServer = std::make_unique<VirtualScreen>(Where.Screen);
+    Driver = std::make_unique<XDriver>(ScreenServer->Name());
     Driver->EnsureKeysyms(TypedKeysyms());
+    if (!Where.Resources.empty())
+        Driver->SetResources(Where.Resources);
 
     // A desktop session has a private runtime directory; without one the toolkit complains
     // on standard error, which would muddle what the program itself writes there.
     RuntimeDir = std::make_unique<PrivateDirectory>();
+    if (!Where.WindowManager.empty()) {
+        const auto Path = FindProgram(Where.WindowManager);
+        if (!Path)
+            throw std::runtime_error(Where.WindowManager + " is not installed");
+        WindowManager = std::make_unique<ChildProcess>(
+            *Path, Where.WindowManagerArguments,
+            ChildProcess::Environment(
+                {{"DISPLAY", ScreenServer->Name()}, {"XDG_RUNTIME_DIR", RuntimeDir->Path}},
+                {"WAYLAND_DISPLAY"}));
+        // A window manager announces itself once it manages the screen.
+        if (!PollUntil(
+                [&] { return Driver->WindowManagerName() || !WindowManager->Running(); }, 20s) ||
+            !WindowManager->Running())
+            throw std::runtime_error(Where.WindowManager + " did not start (" +
+                                     WindowManager->State() + "): " + WindowManager->Stderr());
+    }
     App = std::make_unique<ChildProcess>(
-        PIVOLETTE_BINARY, std::vector<std::string>{},
-        ChildProcess::Environment(
-            {{"DISPLAY", Screen->Name()}, {"XDG_RUNTIME_DIR", RuntimeDir->Path}},
-            {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-             "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_FONT_DPI"}));
+        ProgramPath(), std::vector<std::string>{},
+        ProgramEnvironment(ScreenServer->Name(), RuntimeDir->Path, Where.Environment));
 
     std::vector<XWindow> Found;
     if (!PollUntil(
@@ -92,6 +126,9 @@ FieldState PivoletteSession::Look() {
 }
 
 FieldState PivoletteSession::Settle(const std::optional<Target>& Old) {
+    // The program first proves it has handled the input sent so far; what it drew for it may
+    // reach the screen a little later, so an unchanged target is given time to move (a new
+    // target lands on the very spot of the old one about once in a hundred thousand).
     if (!Responsive())
         throw std::runtime_error("the program stopped answering (" + App->State() +
                                  "); stderr: " + App->Stderr());
@@ -103,11 +140,11 @@ FieldState PivoletteSession::Settle(const std::optional<Target>& Old) {
                 S = Look();
                 return !Unchanged();
             },
-            300ms);
+            2s);
     // A change seen on the screen may be half drawn (the toolkit copies a changed region
-    // rectangle by rectangle) or the first of two (a double click): a ping sent now is
-    // answered only once the program has finished with the input it is handling.
-    if (Old && !Unchanged() && Responsive())
+    // rectangle by rectangle): a ping sent now is answered only once the program has
+    // finished with what it is doing.
+    if (Old && !S.Red && Responsive())
         S = Look();
     return S;
 }
@@ -117,6 +154,32 @@ FieldState PivoletteSession::WaitForTarget() {
     if (PollUntil([&] { return (S = Look()).Red.has_value(); }) && Responsive())
         S = Look();
     return S;
+}
+
+FieldState PivoletteSession::WaitFor(const std::function<bool(const FieldState&)>& Check,
+                                     std::chrono::milliseconds Limit) {
+    FieldState S;
+    PollUntil([&] { return Check(S = Look()); }, Limit);
+    return S;
+}
+
+std::chrono::steady_clock::time_point
+PivoletteSession::WaitForChange(const Box& Area, const Picture& Before,
+                                std::chrono::milliseconds Limit) {
+    std::chrono::steady_clock::time_point Seen;
+    // A small area read often: the time seen is late by one read at most.
+    if (PollUntil(
+            [&] {
+                const bool Changed = !(FieldArea(Area) == Before);
+                Seen = std::chrono::steady_clock::now();
+                return Changed;
+            },
+            Limit, 200us))
+        return Seen;
+    if (!Responsive())
+        throw std::runtime_error("the program stopped answering (" + App->State() +
+                                 "); stderr: " + App->Stderr());
+    return std::chrono::steady_clock::now();
 }
 
 void PivoletteSession::Click(int X, int Y, unsigned Button) {
@@ -177,10 +240,17 @@ int PivoletteSession::DismissMessageBoxes() {
     return Closed;
 }
 
-std::string PivoletteSession::CheckTextBlock(const Picture& Field, const Box& Area,
-                                             int LineHeight) {
-    const Box Ink =
-        Field.BoundingBox([](Rgb P) { return !(P == White); }, std::nullopt, CopyButton);
+Box PivoletteSession::Scaled(const Box& B, double Scale) {
+    const auto Edge = [Scale](int Unit) { return static_cast<int>(std::ceil(Unit * Scale)); };
+    return Box{Edge(B.Left), Edge(B.Top), Edge(B.Right + 1) - 1, Edge(B.Bottom + 1) - 1};
+}
+
+std::string PivoletteSession::CheckTextBlock(const Picture& Field, const Box& FieldArea,
+                                             int FieldLineHeight, double Scale) {
+    const Box Area = Scaled(FieldArea, Scale);
+    const int LineHeight = static_cast<int>(FieldLineHeight * Scale);
+    const Box Ink = Field.BoundingBox([](Rgb P) { return !(P == White); }, std::nullopt,
+                                      Scaled(CopyButton, Scale));
     std::ostringstream Why;
     if (Ink.Empty())
         return "the field is white";
@@ -191,15 +261,16 @@ std::string PivoletteSession::CheckTextBlock(const Picture& Field, const Box& Ar
     // The label is centred by its width; the ink of its longest line starts and ends a
     // pixel or two inside it.
     const int Centre2 = Ink.Left + Ink.Right + 1;
-    if (std::abs(Centre2 - 400) > 8)
-        Why << "text spans x " << Ink.Left << ".." << Ink.Right << ", not centred on 200; ";
+    if (std::abs(Centre2 - Field.Width()) > 8 * Scale)
+        Why << "text spans x " << Ink.Left << ".." << Ink.Right << ", not centred; ";
     if (Field.Count(TargetRed) != 0 || Field.Count(FollowingBlue) != 0)
         Why << "a target is still drawn; ";
     return Why.str();
 }
 
-Box PivoletteSession::ButtonArea(const Picture& Field) {
+Box PivoletteSession::ButtonArea(const Picture& Field, double Scale) {
     // The text never reaches this corner, so anything not white there belongs to the button.
-    return Field.BoundingBox([](Rgb P) { return !(P == White); },
-                             Box{CopyButton.Left - 20, 0, FieldSize - 1, CopyButton.Bottom + 2});
+    const Box Corner = Scaled(
+        Box{CopyButton.Left - 20, 0, FieldSize - 1, CopyButton.Bottom + 2}, Scale);
+    return Field.BoundingBox([](Rgb P) { return !(P == White); }, Corner);
 }

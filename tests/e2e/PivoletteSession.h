@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ChildProcess.h"
-#include "Picture.h"
-#include "VirtualScreen.h"
-#include "XDriver.h"
+#include "Field.h"
+#include "xharness/ChildProcess.h"
+#include "xharness/VirtualScreen.h"
+#include "xharness/XDriver.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,16 @@ struct PrivateDirectory {
     std::string Path;
 };
 
+// Where the program runs: the screen, the window manager if any (a program on PATH, such as
+// openbox), the resources (as xrdb would load them) and variables added to its environment.
+struct Desktop {
+    VirtualScreen::Options Screen;
+    std::string WindowManager;
+    std::vector<std::string> WindowManagerArguments;
+    std::string Resources;
+    ChildProcess::Env Environment;
+};
+
 // The program as a person meets it: started on its own X server, its window found by
 // title, driven and looked at in the window's client coordinates.
 class PivoletteSession {
@@ -34,10 +45,16 @@ public:
     static constexpr Box Instructions{0, 80, FieldSize - 1, 80 + 240 - 1};
     static constexpr Box Report{0, 8, FieldSize - 1, 8 + 384 - 1};
 
-    PivoletteSession();
+    explicit PivoletteSession(const Desktop& Where = {});
     ~PivoletteSession();
 
+    // The environment the program gets on this display, with Set applied last.
+    static ChildProcess::Env ProgramEnvironment(const std::string& Display,
+                                                const std::string& RuntimeDir,
+                                                const ChildProcess::Env& Set = {});
+
     XDriver& X() { return *Driver; }
+    const VirtualScreen& Screen() const { return *ScreenServer; }
     ChildProcess& Program() { return *App; }
     XWindow MainWindow() const { return Main; }
     Box ClientOnScreen() const { return Client; }
@@ -51,13 +68,34 @@ public:
     FieldState Settle(const std::optional<Target>& Old = std::nullopt);
     // Once a red target is on the field (bounded), what the field shows when fully drawn.
     FieldState WaitForTarget();
+    // The first state that passes Check within Limit, or the last one seen.
+    FieldState WaitFor(const std::function<bool(const FieldState&)>& Check,
+                       std::chrono::milliseconds Limit = 3s);
+
+    // Once Area of the field (client coordinates) no longer shows Before, when that was first
+    // seen: an upper bound on when the program handled what changed it. Where nothing changes
+    // within Limit (a new target drawn on the very spot of the old one), the moment the
+    // program proves it has handled everything sent so far.
+    std::chrono::steady_clock::time_point WaitForChange(const Box& Area, const Picture& Before,
+                                                        std::chrono::milliseconds Limit = 2s);
+    Picture FieldArea(const Box& Area) {
+        return Driver->Grab(Box{Client.Left + Area.Left, Client.Top + Area.Top,
+                                Client.Left + Area.Right, Client.Top + Area.Bottom});
+    }
 
     // Input in client coordinates; they may lie outside the window.
     void MoveTo(int X, int Y) { Driver->MoveTo(Client.Left + X, Client.Top + Y); }
     void Click(int X, int Y, unsigned Button = 1);
     void ClickCopyButton() {
-        Click((CopyButton.Left + CopyButton.Right) / 2, (CopyButton.Top + CopyButton.Bottom) / 2);
+        const Box B = Scaled(CopyButton, Scale());
+        Click((B.Left + B.Right) / 2, (B.Top + B.Bottom) / 2);
     }
+
+    // Screen pixels per field unit: more than 1 where the toolkit scales the window.
+    double Scale() const { return Client.Width() / static_cast<double>(FieldSize); }
+    // The screen pixels that show a box of field units, each unit drawn on the pixels whose
+    // left or top edge falls inside it.
+    static Box Scaled(const Box& B, double Scale);
 
     // Alive, answering, and done with everything sent so far.
     bool Responsive() { return App->Running() && Driver->Ping(Main); }
@@ -81,20 +119,26 @@ public:
     int DismissMessageBoxes();
 
     // Whether the field shows text inside Area, horizontally centred on x = 200, reaching
-    // from within one line of its top to within one line of its bottom.
-    static std::string CheckTextBlock(const Picture& Field, const Box& Area, int LineHeight);
+    // from within one line of its top to within one line of its bottom; at Scale, all of
+    // these in field units.
+    static std::string CheckTextBlock(const Picture& Field, const Box& Area, int LineHeight,
+                                      double Scale = 1);
     // The copy button at its place: the bounding box of what is not white around it.
-    static Box ButtonArea(const Picture& Field);
+    static Box ButtonArea(const Picture& Field, double Scale = 1);
 
 private:
     // Declared first so it goes last, after the program that uses it.
     std::unique_ptr<PrivateDirectory> RuntimeDir;
-    std::unique_ptr<VirtualScreen> Screen;
+    std::unique_ptr<VirtualScreen> ScreenServer;
     std::unique_ptr<XDriver> Driver;
+    std::unique_ptr<ChildProcess> WindowManager;
     std::unique_ptr<ChildProcess> App;
     XWindow Main = 0;
     Box Client;
 };
+
+// The program under test: the one built here, or another build named by PIVOLETTE_E2E_PROGRAM.
+std::string ProgramPath();
 
 // Keysyms the tests type, bound before the program starts so it reads them with its keymap.
 std::vector<unsigned long> TypedKeysyms();

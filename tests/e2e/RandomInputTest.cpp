@@ -95,8 +95,8 @@ private:
         if (Pick({3, 1}) == 0)
             S.MoveTo(static_cast<int>(Below(400)), static_cast<int>(Below(400)));
         else
-            S.X().MoveTo(static_cast<int>(Below(VirtualScreen::Width)),
-                         static_cast<int>(Below(VirtualScreen::Height)));
+            S.X().MoveTo(static_cast<int>(Below(S.Screen().Width())),
+                         static_cast<int>(Below(S.Screen().Height())));
     }
     void Press() {
         const unsigned B = AnyButton();

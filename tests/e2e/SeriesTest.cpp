@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <numeric>
 #include <thread>
 
 namespace {
@@ -61,23 +60,28 @@ TEST_P(FullSeries, EveryReleaseMovesTheTargetAndTheReportAndCopyGiveTheFiguresOf
     const bool Shifted = S.X().NeedsShift(Case.StartKey);
     if (Shifted)
         S.X().Key(XK_Shift_L, true);
+    // The program stamps each moment somewhere between our sending the input and our first
+    // seeing its effect on the screen: every interval it reports lies between the bounds
+    // those moments give, however late a busy machine makes it, and close to them when the
+    // machine is quiet.
+    std::vector<Clock::time_point> Sent{Clock::now()}, Seen;
     S.X().Key(Case.StartKey, true);
     S.X().Sync();
-    Clock::time_point Previous = Clock::now();
     S.X().Key(Case.StartKey, false);
     if (Shifted)
         S.X().Key(XK_Shift_L, false);
+    Clock::time_point Previous = Clock::now();
 
-    // Let the program handle the key before reading the screen, so the reads do not compete
-    // with it for the processor while it stamps the start of the series.
-    ASSERT_TRUE(S.Responsive());
     FieldState Now;
-    ASSERT_TRUE((Now = S.WaitForTarget()).Red) << "no target after the start key";
+    ASSERT_TRUE(PollUntil([&] { return (Now = S.Look()).Red.has_value(); }))
+        << "no target after the start key";
+    Seen.push_back(Clock::now());
+    // Once fully drawn, and the program done with the key: the reads that follow no longer
+    // compete with it for the processor.
+    ASSERT_TRUE(S.Responsive());
+    Now = S.Look();
 
-    std::vector<double> IntervalsMs;
-    int Hits = 0;
-    long double PrecisionSum = 0;
-    double Worst = 1e7, Best = 0;
+    ExpectedFigures Expected;
     for (std::size_t I = 0; I < 20; ++I) {
         const int Shown = static_cast<int>(I) + 1;
         ASSERT_TRUE(Now.Red) << "no red target for target " << Shown;
@@ -92,23 +96,20 @@ TEST_P(FullSeries, EveryReleaseMovesTheTargetAndTheReportAndCopyGiveTheFiguresOf
         }
 
         const Target Current = *Now.Red;
+        const Box Around{Current.X - 21, Current.Y - 21, Current.X + 21, Current.Y + 21};
+        const Picture Before = S.FieldArea(Around);
         const auto Plan = Case.Plan[I];
         const auto [PX, PY] = PivoletteSession::PressPoint(Current, Plan.Dx, Plan.Dy);
         S.MoveTo(PX, PY);
         S.X().Button(1, true);
         std::this_thread::sleep_until(Previous + Pace(I));
+        Sent.push_back(Clock::now());
         S.X().Button(1, false);
         S.X().Sync();
-        const auto Released = Clock::now();
-        IntervalsMs.push_back(
-            std::chrono::duration<double, std::milli>(Released - Previous).count());
-        Previous = Released;
+        Previous = Clock::now();
+        Seen.push_back(S.WaitForChange(Around, Before));
 
-        const double P = Precision(Plan.Dx, Plan.Dy);
-        Hits += IsHit(Plan.Dx, Plan.Dy);
-        PrecisionSum = static_cast<double>(PrecisionSum + P);
-        Worst = std::min(Worst, P);
-        Best = std::max(Best, P);
+        Expected.Add(Plan.Dx, Plan.Dy);
 
         if (Shown == 20)
             break;
@@ -149,28 +150,45 @@ TEST_P(FullSeries, EveryReleaseMovesTheTargetAndTheReportAndCopyGiveTheFiguresOf
     const auto Report = ParseCopiedReport(Copy->Windows1252, Why);
     ASSERT_TRUE(Report) << Why << "\n" << Copy->Utf8;
 
-    EXPECT_EQ(Report->Worst, static_cast<long>(Worst));
-    EXPECT_EQ(Report->Best, static_cast<long>(Best));
-    EXPECT_EQ(Report->Mean, static_cast<long>(PrecisionSum / 20));
-    EXPECT_EQ(Report->Success, SuccessShown(Hits));
+    EXPECT_EQ(Expected.Mismatches(*Report), "");
 
-    // The program stamps the clock when it handles an event, we when the server has it:
-    // the difference is the program's own latency, which cancels between releases except
-    // for its jitter. On a busy two-core machine one handling late by a few milliseconds
-    // moves two intervals; over the whole series it only moves the end.
-    constexpr double Slack = 10, MeanSlack = 3;
-    const double Total = std::accumulate(IntervalsMs.begin(), IntervalsMs.end(), 0.0);
-    EXPECT_NEAR(Report->Slowest, *std::max_element(IntervalsMs.begin(), IntervalsMs.end()), Slack);
-    EXPECT_NEAR(Report->Fastest, *std::min_element(IntervalsMs.begin(), IntervalsMs.end()), Slack);
-    EXPECT_NEAR(Report->MeanTime, Total / 20, MeanSlack);
-    const double Rate = 60000.0 * Hits / Total;
-    EXPECT_NEAR(Report->RateValue, Rate, Rate * Slack / Total + 0.1) << Report->Rate;
+    // Interval I runs from moment I - 1 to moment I; the program's clock counts whole
+    // milliseconds, which moves each figure by one at most.
+    const auto Ms = [](Clock::duration D) { return std::chrono::duration<double, std::milli>(D).count(); };
+    std::vector<double> Shortest, Longest;
+    double Lateness = 0;
+    for (std::size_t I = 1; I <= 20; ++I) {
+        Shortest.push_back(Ms(Sent[I] - Seen[I - 1]));
+        Longest.push_back(Ms(Seen[I] - Sent[I - 1]));
+    }
+    for (std::size_t I = 0; I <= 20; ++I)
+        Lateness = std::max(Lateness, Ms(Seen[I] - Sent[I]));
+    constexpr double Tick = 1;
+    const auto Within = [&](const char* What, double Reported, double Low, double High) {
+        EXPECT_TRUE(Reported >= Low - Tick && Reported <= High + Tick)
+            << What << " " << Reported << " ms, expected " << Low << ".." << High
+            << " ms (the program handled input up to " << Lateness << " ms after it was sent)";
+    };
+    Within("slowest", static_cast<double>(Report->Slowest),
+           *std::max_element(Shortest.begin(), Shortest.end()),
+           *std::max_element(Longest.begin(), Longest.end()));
+    Within("fastest", static_cast<double>(Report->Fastest),
+           *std::min_element(Shortest.begin(), Shortest.end()),
+           *std::min_element(Longest.begin(), Longest.end()));
+    const double TotalLow = Ms(Sent[20] - Seen[0]), TotalHigh = Ms(Seen[20] - Sent[0]);
+    Within("mean", static_cast<double>(Report->MeanTime), TotalLow / 20, TotalHigh / 20);
+    // Shown with one decimal.
+    const double RateLow = 60000.0 * Expected.Hits / (TotalHigh + Tick) - 0.1;
+    const double RateHigh = 60000.0 * Expected.Hits / (TotalLow - Tick) + 0.1;
+    EXPECT_TRUE(Report->RateValue >= RateLow && Report->RateValue <= RateHigh)
+        << "rate " << Report->Rate << ", expected " << RateLow << ".." << RateHigh;
 
-    std::cout << "measured intervals (ms):";
-    for (const double I : IntervalsMs)
-        std::cout << ' ' << std::lround(I);
-    std::cout << "\nreported: slowest " << Report->Slowest << ", fastest " << Report->Fastest
-              << ", mean " << Report->MeanTime << ", rate " << Report->Rate << "\n";
+    std::cout << "intervals between the bounds (ms):";
+    for (std::size_t I = 0; I < 20; ++I)
+        std::cout << ' ' << std::lround(Shortest[I]) << ".." << std::lround(Longest[I]);
+    std::cout << "\nlatest handling seen " << Lateness << " ms\nreported: slowest "
+              << Report->Slowest << ", fastest " << Report->Fastest << ", mean " << Report->MeanTime
+              << ", rate " << Report->Rate << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,3 +196,4 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SeriesCase{"ReflexStartedWithCapitalR", XK_R, false, SixteenHits},
                     SeriesCase{"AnticipationStartedWithSmallA", XK_a, true, SeventeenHits()}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+

@@ -1,8 +1,12 @@
-#include "ChildProcess.h"
+#include "xharness/ChildProcess.h"
+#include "xharness/Poll.h"
 #include "PivoletteSession.h"
 
+#include <X11/keysym.h>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 TEST(Startup, OpensTheCentredFieldWithTheInstructionsAndNoButton) {
@@ -14,10 +18,14 @@ TEST(Startup, OpensTheCentredFieldWithTheInstructionsAndNoButton) {
     const Box Client = S.ClientOnScreen();
     EXPECT_EQ(Client.Width(), 400);
     EXPECT_EQ(Client.Height(), 400);
-    EXPECT_EQ(Client.Left, (VirtualScreen::Width - 400) / 2);
-    EXPECT_EQ(Client.Top, (VirtualScreen::Height - 400) / 2);
+    EXPECT_EQ(Client.Left, (S.Screen().Width() - 400) / 2);
+    EXPECT_EQ(Client.Top, (S.Screen().Height() - 400) / 2);
 
-    const Picture Field = S.Field();
+    Picture Field;
+    PollUntil([&] {
+        Field = S.Field();
+        return PivoletteSession::CheckTextBlock(Field, PivoletteSession::Instructions, 20).empty();
+    });
     EXPECT_EQ(PivoletteSession::CheckTextBlock(Field, PivoletteSession::Instructions, 20), "");
     EXPECT_TRUE(PivoletteSession::ButtonArea(Field).Empty())
         << "something is drawn where the copy button goes";
@@ -69,7 +77,7 @@ TEST_P(WithoutDisplay, SaysSoInOneFrenchLineAndExitsWithStatus1) {
     std::filesystem::permissions(RuntimeDir, std::filesystem::perms::owner_all);
     Set["XDG_RUNTIME_DIR"] = RuntimeDir.string();
 
-    ChildProcess App(PIVOLETTE_BINARY, {}, ChildProcess::Environment(Set, Unset));
+    ChildProcess App(ProgramPath(), {}, ChildProcess::Environment(Set, Unset));
     const auto Exit = App.WaitExit(15s);
     std::filesystem::remove_all(RuntimeDir);
     ASSERT_TRUE(Exit.has_value()) << "still running without a display";
@@ -94,3 +102,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, WithoutDisplay,
                          testing::Values(NoDisplayCase{"NoDisplayVariable", false},
                                          NoDisplayCase{"DisplayThatDoesNotExist", true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
+

@@ -82,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                                     "abc"},
                     TReplaceAllCase{"EmptyText", "", "a", "b", ""},
                     TReplaceAllCase{"CrToNul", "a\rb\r\rc", "\r", "\0"s, "a\0b\0\0c"s},
-                    TReplaceAllCase{"NulToCrLf", "a\0b\0\0c"s, "\0"s, "\r\n", "a\r\nb\r\n\r\nc"}),
+                    TReplaceAllCase{"NulToCrLf", "a\0b\0\0c"s, "\0"s, "\r\n", "a\r\nb\r\n\r\nc"},
+                    // A replacement holding the search text loops only once it is put in.
+                    TReplaceAllCase{"AbsentWithAReplacementHoldingIt", "abc", "x", "xx", "abc"},
+                    TReplaceAllCase{"AbsentWithTheSameText", "xyz", "a", "a", "xyz"},
+                    TReplaceAllCase{"EmptyTextWithAReplacementHoldingIt", "", "a", "ba", ""}),
     [](const auto& Info) { return CaseName(Info.param.Name); });
 
 struct TEndlessCase {
@@ -94,7 +98,7 @@ struct TEndlessCase {
 
 class ReplaceAllEndless : public testing::TestWithParam<TEndlessCase> {};
 
-TEST_P(ReplaceAllEndless, RefusesAReplacementHoldingTheSearchText) {
+TEST_P(ReplaceAllEndless, RefusesACallThatWouldNeverEnd) {
     const TEndlessCase& Case = GetParam();
     try {
         (void)ReplaceAll(Case.S, Case.Search, Case.Replacement);
@@ -110,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TEndlessCase{"CrToCrLf", "a\rb", "\r", "\r\n"},
                     TEndlessCase{"SameText", "aaa", "a", "a"},
                     TEndlessCase{"SearchInsideReplacement", "xabx", "ab", "cabc"},
-                    TEndlessCase{"EvenWhenTheTextLacksTheSearch", "xyz", "a", "ba"},
-                    TEndlessCase{"EvenOnAnEmptyText", "", "a", "a"}),
+                    TEndlessCase{"SearchAtTheEndOfTheText", "xyza", "a", "ba"},
+                    TEndlessCase{"WholeTextIsTheSearch", "a", "a", "a"}),
     [](const auto& Info) { return CaseName(Info.param.Name); });
 
 struct TTextBeforeCase {

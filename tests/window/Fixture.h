@@ -9,6 +9,7 @@
 
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,24 @@ protected:
         Press(At);
         Clock.Now += Elapsed;
         Release(At);
+    }
+
+    // Two left clicks as the window system delivers them: press, release,
+    // press, release, the second press 40 ms after the first.
+    void DoubleClickThroughTheWindowSystem(TPoint First, TPoint Second) {
+        QWindow* Handle = Form()->windowHandle();
+        int Stamp = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+        for (const TPoint At : {First, Second}) {
+            const QPointF Local(At.X, At.Y);
+            const QPointF Global = Handle->mapToGlobal(Local);
+            qt_handleMouseEvent(Handle, Local, Global, Qt::LeftButton, Qt::LeftButton,
+                                QEvent::MouseButtonPress, Qt::NoModifier, Stamp);
+            qt_handleMouseEvent(Handle, Local, Global, Qt::NoButton, Qt::LeftButton,
+                                QEvent::MouseButtonRelease, Qt::NoModifier, Stamp + 10);
+            Stamp += 40;
+        }
+        // Later QTest clicks must not pair with these.
+        QTest::lastMouseTimestamp = Stamp + QTest::mouseDoubleClickInterval;
     }
 
     std::size_t Samples() const { return Window->Stats ? Window->Stats->size() : 0; }

@@ -2,6 +2,8 @@
 
 #include "core/Scoring.h"
 #include "tests/shared/WindowCases.h"
+#include "tests/PrintCase.h"
+#include "tests/shared/MouseCases.h"
 
 namespace {
 
@@ -251,42 +253,117 @@ TEST_F(WindowTest, AReleaseWithNoPressIsScoredAgainstTheOrigin) {
     EXPECT_FALSE((*Window->Stats)[0].Hit);
 }
 
-Qt::MouseButton QtButton(TTestButton Button) {
+Qt::MouseButton QtButtonOf(TPointerButton Button) {
     switch (Button) {
-    case TTestButton::Left:
+    case pbLeft:
         return Qt::LeftButton;
-    case TTestButton::Right:
+    case pbRight:
         return Qt::RightButton;
-    case TTestButton::Middle:
+    case pbMiddle:
         return Qt::MiddleButton;
-    case TTestButton::Back:
+    case pbOther:
         break;
     }
     return Qt::BackButton;
 }
 
-class ButtonTest : public WindowTest, public testing::WithParamInterface<TButtonCase> {};
+// The precision of a press 5 px from the centre: D = 3, 1,000,000 / 13^2.
+const double FivePixelPrecision = static_cast<double>(1'000'000.0L / (13.0L * 13.0L));
 
-TEST_P(ButtonTest, OutsideTheWindowOnlyTheLeftReleaseIsSeen) {
-    const TButtonCase Case = GetParam();
-    QueueTargets({{100, 100}, {200, 200}});
+class ButtonTest : public WindowTest, public testing::WithParamInterface<TReleaseCase> {};
+
+TEST_P(ButtonTest, EachButtonsPressIsStoredAndOutsideOnlyTheLeftReleaseIsSeen) {
+    const TReleaseCase& Case = GetParam();
+    QueueTargets({{CaseTargetX, CaseTargetY}, {200, 200}});
     Type('r');
-    Press(ButtonCasePress, QtButton(Case.Button));
-    Release(Case.ReleasedAt, QtButton(Case.Button));
-    EXPECT_EQ(Samples(), Case.Scored ? 1U : 0U);
-    EXPECT_EQ(Window->CurX, Case.Scored ? 200 : 100);
+    Press({CasePressX, CasePressY}, QtButtonOf(Case.Button));
+    Release({Case.ReleaseX, Case.ReleaseY}, QtButtonOf(Case.Button));
+    if (!Case.Scored) {
+        EXPECT_EQ(Samples(), 0U);
+        EXPECT_EQ(Window->CurX, CaseTargetX);
+        return;
+    }
+    ASSERT_EQ(Samples(), 1U);
+    EXPECT_EQ((*Window->Stats)[0].Precision, FivePixelPrecision);
+    EXPECT_TRUE((*Window->Stats)[0].Hit);
+    EXPECT_EQ(Window->CurX, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ButtonTest, testing::ValuesIn(ButtonCases));
+INSTANTIATE_TEST_SUITE_P(Buttons, ButtonTest, testing::ValuesIn(ReleaseCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
-TEST_F(WindowTest, BothClicksOfADoubleClickCount) {
-    QueueTargets({{100, 100}, {200, 200}, {300, 300}});
+class HeldButtonTest : public WindowTest, public testing::WithParamInterface<THeldButtonCase> {};
+
+TEST_P(HeldButtonTest, ALeftClickOutsideTheWindowIsNotTheWindows) {
+    const THeldButtonCase& Case = GetParam();
+    QueueTargets({{CaseTargetX, CaseTargetY}, {200, 200}});
     Type('r');
-    // Through the window system, as a real double click arrives: press,
-    // release, press, double click, release.
-    QTest::mouseDClick(Form()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    EXPECT_EQ(Samples(), 2U);
+    const Qt::MouseButton Held = QtButtonOf(Case.Held);
+    QTest::mousePress(Form(), Held, Qt::NoModifier, QPoint(CaseTargetX, CaseTargetY));
+    // The window system hands these to the window, since a button is held.
+    const QPoint Outside(Case.OutsideX, Case.OutsideY);
+    QTest::mousePress(Form(), Qt::LeftButton, Qt::NoModifier, Outside);
+    QTest::mouseRelease(Form(), Qt::LeftButton, Qt::NoModifier, Outside);
+    EXPECT_EQ(Samples(), 0U);
+    EXPECT_EQ(Window->DownX, CaseTargetX);
+    EXPECT_EQ(Window->DownY, CaseTargetY);
+    // The held button's own release over the window scores its press.
+    QTest::mouseRelease(Form(), Held, Qt::NoModifier, QPoint(150, 150));
+    ASSERT_EQ(Samples(), 1U);
+    EXPECT_EQ((*Window->Stats)[0].Precision, 10000.0);
+    EXPECT_TRUE((*Window->Stats)[0].Hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, HeldButtonTest, testing::ValuesIn(HeldButtonCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(WindowTest, ALeftPressCapturesTheMouseUntilItsRelease) {
+    QueueTargets({{CaseTargetX, CaseTargetY}, {200, 200}, {300, 300}});
+    Type('r');
+    // While the left button is held, a right click outside is the window's.
+    Press({CasePressX, CasePressY});
+    QTest::mousePress(Form(), Qt::RightButton, Qt::NoModifier, QPoint(430, 60));
+    EXPECT_EQ(Window->DownX, 430);
+    Release({420, 420});
+    ASSERT_EQ(Samples(), 1U);
+    // Once released, the capture is over: a right press outside is not seen.
+    QTest::mousePress(Form(), Qt::RightButton, Qt::NoModifier, QPoint(450, 450));
+    EXPECT_EQ(Window->DownX, 430);
+}
+
+namespace {
+
+// Counts the double-click events the window receives.
+class TDoubleClickCounter final : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override {
+        Count += Event->type() == QEvent::MouseButtonDblClick ? 1 : 0;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowTest, TheSecondPressOfADoubleClickIsScoredWhereItWas) {
+    // Each press on its own target's centre; the two presses lie 4 px apart,
+    // close enough in space and time to make a double click.
+    QueueTargets({{100, 104}, {100, 100}, {300, 300}});
+    Type('r');
+    TDoubleClickCounter DoubleClicks;
+    Form()->installEventFilter(&DoubleClicks);
+    DoubleClickThroughTheWindowSystem({100, 104}, {100, 100});
+    Form()->removeEventFilter(&DoubleClicks);
+    ASSERT_EQ(DoubleClicks.Count, 1) << "the window system made no double click of the presses";
+    ASSERT_EQ(Samples(), 2U);
     EXPECT_EQ(Window->DownX, 100);
+    EXPECT_EQ(Window->DownY, 100);
+    for (const TStat& Sample : *Window->Stats) {
+        EXPECT_EQ(Sample.Precision, 10000.0);
+        EXPECT_TRUE(Sample.Hit);
+    }
 }
 
 TEST_F(WindowTest, APressOnAVisibleLabelDoesNotReachTheWindow) {

@@ -1,4 +1,4 @@
-#include "XDriver.h"
+#include "xharness/XDriver.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <array>
 #include <stdexcept>
 #include <thread>
 
@@ -16,17 +17,6 @@ int RecordError(Display*, XErrorEvent* E) {
     return 0;
 }
 } // namespace
-
-bool PollUntil(const std::function<bool()>& Done, std::chrono::milliseconds Limit) {
-    const auto Deadline = std::chrono::steady_clock::now() + Limit;
-    for (;;) {
-        if (Done())
-            return true;
-        if (std::chrono::steady_clock::now() >= Deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-}
 
 XDriver::XDriver(const std::string& DisplayName) {
     Dpy = XOpenDisplay(DisplayName.c_str());
@@ -111,25 +101,131 @@ std::vector<std::pair<long, long>> XDriver::IconSizes(Window W) {
     return Sizes;
 }
 
-std::vector<Window> XDriver::TopLevels(const std::string& Title) {
+std::vector<Window> XDriver::Children(Window W) {
     std::vector<Window> Found;
-    Window RootReturn = 0, Parent = 0, *Children = nullptr;
+    Window RootReturn = 0, Parent = 0, *List = nullptr;
     unsigned N = 0;
     LastError = 0;
-    if (!XQueryTree(Dpy, Root, &RootReturn, &Parent, &Children, &N))
-        return Found;
-    for (unsigned I = 0; I < N; ++I) {
-        XWindowAttributes A;
-        LastError = 0;
-        if (!XGetWindowAttributes(Dpy, Children[I], &A) || LastError != 0 ||
-            A.map_state != IsViewable)
-            continue;
-        if (TitleOf(Children[I]) == Title)
-            Found.push_back(Children[I]);
-    }
-    if (Children != nullptr)
-        XFree(Children);
+    if (XQueryTree(Dpy, W, &RootReturn, &Parent, &List, &N) && LastError == 0)
+        Found.assign(List, List + N);
+    if (List != nullptr)
+        XFree(List);
     return Found;
+}
+
+bool XDriver::Viewable(Window W) {
+    XWindowAttributes A;
+    LastError = 0;
+    const Status Ok = XGetWindowAttributes(Dpy, W, &A);
+    XSync(Dpy, False);
+    return Ok && LastError == 0 && A.map_state == IsViewable;
+}
+
+bool XDriver::HasProperty(Window W, const char* Name) {
+    Atom Type = None;
+    int Format = 0;
+    unsigned long Items = 0, After = 0;
+    unsigned char* Data = nullptr;
+    LastError = 0;
+    const bool Read = XGetWindowProperty(Dpy, W, Intern(Name), 0, 0, False, AnyPropertyType, &Type,
+                                         &Format, &Items, &After, &Data) == Success;
+    if (Data != nullptr)
+        XFree(Data);
+    return Read && LastError == 0 && Type != None;
+}
+
+std::optional<Window> XDriver::ClientIn(Window W, int Depth) {
+    if (HasProperty(W, "WM_STATE"))
+        return W;
+    if (Depth == 0)
+        return std::nullopt;
+    for (const Window C : Children(W))
+        if (const auto Found = ClientIn(C, Depth - 1))
+            return Found;
+    return std::nullopt;
+}
+
+std::vector<Window> XDriver::TopLevels() {
+    std::vector<Window> Found;
+    for (const Window W : Children(Root)) {
+        if (W == Own || !Viewable(W))
+            continue;
+        // Under a window manager the root's children are frames, and the client is the
+        // window inside marked with WM_STATE; without one the root's child is the client.
+        Found.push_back(ClientIn(W, 3).value_or(W));
+    }
+    return Found;
+}
+
+std::vector<Window> XDriver::TopLevels(const std::string& Title) {
+    std::vector<Window> Found;
+    for (const Window W : TopLevels())
+        if (TitleOf(W) == Title)
+            Found.push_back(W);
+    return Found;
+}
+
+Window XDriver::FrameOf(Window W) {
+    for (;;) {
+        Window RootReturn = 0, Parent = 0, *List = nullptr;
+        unsigned N = 0;
+        LastError = 0;
+        if (!XQueryTree(Dpy, W, &RootReturn, &Parent, &List, &N) || LastError != 0)
+            return W;
+        if (List != nullptr)
+            XFree(List);
+        if (Parent == Root || Parent == 0)
+            return W;
+        W = Parent;
+    }
+}
+
+std::optional<std::array<long, 4>> XDriver::FrameExtents(Window W) {
+    Atom Type = None;
+    int Format = 0;
+    unsigned long Items = 0, After = 0;
+    unsigned char* Data = nullptr;
+    std::optional<std::array<long, 4>> Extents;
+    if (XGetWindowProperty(Dpy, W, Intern("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL, &Type,
+                           &Format, &Items, &After, &Data) == Success &&
+        Data != nullptr) {
+        if (Type == XA_CARDINAL && Format == 32 && Items == 4) {
+            const long* V = reinterpret_cast<const long*>(Data);
+            Extents = std::array<long, 4>{V[0], V[1], V[2], V[3]};
+        }
+        XFree(Data);
+    }
+    return Extents;
+}
+
+std::optional<std::string> XDriver::WindowManagerName() {
+    Atom Type = None;
+    int Format = 0;
+    unsigned long Items = 0, After = 0;
+    unsigned char* Data = nullptr;
+    Window Check = 0;
+    if (XGetWindowProperty(Dpy, Root, Intern("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW,
+                           &Type, &Format, &Items, &After, &Data) == Success &&
+        Data != nullptr) {
+        if (Type == XA_WINDOW && Items == 1)
+            Check = static_cast<Window>(*reinterpret_cast<const long*>(Data));
+        XFree(Data);
+    }
+    if (Check == 0)
+        return std::nullopt;
+    LastError = 0;
+    const std::string Name = TitleOf(Check);
+    XSync(Dpy, False);
+    if (LastError != 0)
+        return std::nullopt;
+    return Name;
+}
+
+void XDriver::SetResources(const std::string& Text) {
+    XChangeProperty(Dpy, Root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(Text.data()),
+                    static_cast<int>(Text.size()));
+    XSync(Dpy, False);
 }
 
 std::optional<Box> XDriver::Geometry(Window W) {

@@ -13,8 +13,6 @@ struct Rgb {
 
 inline constexpr Rgb White{255, 255, 255};
 inline constexpr Rgb Black{0, 0, 0};
-inline constexpr Rgb TargetRed{255, 0, 0};
-inline constexpr Rgb FollowingBlue{128, 128, 255};
 
 struct Box {
     int Left = 0, Top = 0, Right = -1, Bottom = -1; // inclusive; empty when Right < Left
@@ -33,6 +31,7 @@ public:
 
     int Width() const { return W; }
     int Height() const { return H; }
+    bool operator==(const Picture&) const = default;
     Rgb At(int X, int Y) const {
         const std::uint32_t P = Data[static_cast<std::size_t>(Y) * W + X];
         return {static_cast<std::uint8_t>(P >> 16), static_cast<std::uint8_t>(P >> 8),
@@ -53,16 +52,3 @@ private:
     int W = 0, H = 0;
     std::vector<std::uint32_t> Data;
 };
-
-// A round target as drawn on the field: the circle inscribed in the 40 x 40 square from
-// (X - 20, Y - 20) inclusive to (X + 20, Y + 20) exclusive.
-struct Target {
-    int X = 0, Y = 0;
-    Box Fill;       // the pixels of the target's own colour
-    int Pixels = 0; // how many of them
-    bool operator==(const Target& O) const { return X == O.X && Y == O.Y; }
-};
-
-// The centre read off the screen from the blob of colour C and its black outline. Gives
-// nothing when there is no pixel of that colour.
-std::optional<Target> FindTarget(const Picture& Field, Rgb C);

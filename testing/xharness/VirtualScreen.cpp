@@ -1,40 +1,31 @@
-#include "VirtualScreen.h"
+#include "xharness/VirtualScreen.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
 
-namespace {
-std::string OnPath(const std::string& Program) {
-    const char* Path = std::getenv("PATH");
-    const std::string Dirs = Path != nullptr ? Path : "";
-    for (std::size_t Start = 0; Start <= Dirs.size();) {
-        const auto End = std::min(Dirs.find(':', Start), Dirs.size());
-        const std::string Candidate = Dirs.substr(Start, End - Start) + "/" + Program;
-        if (access(Candidate.c_str(), X_OK) == 0)
-            return Candidate;
-        Start = End + 1;
-    }
-    throw std::runtime_error(Program + " is not installed (Debian package xvfb)");
-}
-} // namespace
-
-VirtualScreen::VirtualScreen() {
+VirtualScreen::VirtualScreen(const Options& O) : Size(O) {
+    const auto Xvfb = FindProgram("Xvfb");
+    if (!Xvfb)
+        throw std::runtime_error("Xvfb is not installed (Debian package xvfb)");
     int Pipe[2];
     if (pipe2(Pipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
-    const std::string Screen = std::to_string(Width) + "x" + std::to_string(Height) + "x24";
-    Server = std::make_unique<ChildProcess>(
-        OnPath("Xvfb"),
-        std::vector<std::string>{"-displayfd", std::to_string(Pipe[1]), "-screen", "0", Screen,
-                                 "-nolisten", "tcp"},
-        ChildProcess::Environment({}, {}), std::vector<int>{Pipe[1]});
+    std::vector<std::string> Arguments{"-displayfd", std::to_string(Pipe[1]),
+                                       "-screen",    "0",
+                                       std::to_string(O.Width) + "x" + std::to_string(O.Height) +
+                                           "x24",
+                                       "-nolisten",  "tcp"};
+    if (O.Dpi > 0) {
+        Arguments.push_back("-dpi");
+        Arguments.push_back(std::to_string(O.Dpi));
+    }
+    Server = std::make_unique<ChildProcess>(*Xvfb, Arguments, ChildProcess::Environment({}),
+                                            std::vector<int>{Pipe[1]});
     close(Pipe[1]);
 
     // Xvfb writes the display number it chose once it accepts connections.

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "Picture.h"
+#include "xharness/Picture.h"
+#include "xharness/Poll.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -9,15 +11,10 @@
 #include <string>
 #include <vector>
 
-using namespace std::chrono_literals;
-
 // Xlib's own header stays out of the tests: its macros (None, Bool, Status) clash with
 // GoogleTest's names.
 struct _XDisplay;
 using XWindow = unsigned long;
-
-// Bounded polling: asks Done every millisecond or so until it holds or Limit has passed.
-bool PollUntil(const std::function<bool()>& Done, std::chrono::milliseconds Limit = 5s);
 
 // Everything a person does and sees, through one X connection of our own: synthetic input
 // (XTest), screen reads, window lookup, and the clipboard as another program reads it.
@@ -29,9 +26,20 @@ public:
     XDriver& operator=(const XDriver&) = delete;
 
     _XDisplay* Connection() const { return Dpy; }
+    XWindow RootWindow() const { return Root; }
 
-    // Viewable top-level windows whose title (WM_NAME or _NET_WM_NAME) is Title.
+    // Viewable top-level client windows: under a window manager, the window inside each frame.
+    std::vector<XWindow> TopLevels();
+    // Those whose title (WM_NAME or _NET_WM_NAME) is Title.
     std::vector<XWindow> TopLevels(const std::string& Title);
+    // The root's child that holds W: its frame under a window manager, else W itself.
+    XWindow FrameOf(XWindow W);
+    // _NET_FRAME_EXTENTS: left, right, top, bottom; nothing until a window manager sets it.
+    std::optional<std::array<long, 4>> FrameExtents(XWindow W);
+    // The name a window manager announces through _NET_SUPPORTING_WM_CHECK.
+    std::optional<std::string> WindowManagerName();
+    // Replaces the server's resource database (RESOURCE_MANAGER), as xrdb would.
+    void SetResources(const std::string& Text);
     std::string TitleOf(XWindow W);
     // WM_CLASS: instance and class name.
     std::pair<std::string, std::string> ClassOf(XWindow W);
@@ -72,6 +80,10 @@ public:
                                              std::chrono::milliseconds Limit = 3s);
 
 private:
+    std::vector<XWindow> Children(XWindow W);
+    bool Viewable(XWindow W);
+    bool HasProperty(XWindow W, const char* Name);
+    std::optional<XWindow> ClientIn(XWindow W, int Depth);
     unsigned Keycode(unsigned long Keysym);
     void Pump();
     unsigned long Intern(const char* Name);

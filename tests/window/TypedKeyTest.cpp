@@ -1,0 +1,72 @@
+#include "Fixture.h"
+
+#include "platform/qt/Cp1252.h"
+#include "tests/PrintCase.h"
+#include "tests/shared/KeyCases.h"
+
+#include <string>
+
+namespace {
+
+using ::PrintTo;
+
+Qt::KeyboardModifiers ModifiersOf(unsigned Chord) {
+    Qt::KeyboardModifiers Modifiers;
+    // Caps Lock is no modifier to Qt: it shows only in the translated text.
+    Modifiers.setFlag(Qt::ShiftModifier, (Chord & kcShift) != 0);
+    Modifiers.setFlag(Qt::ControlModifier, (Chord & kcCtrl) != 0);
+    Modifiers.setFlag(Qt::AltModifier, (Chord & kcAlt) != 0);
+    Modifiers.setFlag(Qt::MetaModifier, (Chord & kcSuper) != 0);
+    // Under X11 AltGr is the group switch (Mod5), as the xcb plugin reports it.
+    Modifiers.setFlag(Qt::GroupSwitchModifier, (Chord & kcAltGr) != 0);
+    return Modifiers;
+}
+
+class TypedKeyTest : public WindowTest, public testing::WithParamInterface<TTypedKeyCase> {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        // Sees what reaches the window's character handler, then hands it on.
+        const TKeyPressEvent Handler = Window->OnKeyPress;
+        Window->OnKeyPress = [this, Handler](TObject* Sender, char& Key) {
+            Received += Key;
+            Handler(Sender, Key);
+        };
+    }
+
+    void Press(const TTypedKeyCase& Case, QWidget* Receiver) {
+        const auto Code = static_cast<Qt::Key>(Qt::Key_A + (Case.Letter - 'a'));
+        const QString Text =
+            Case.Translated != 0 ? FromCp1252(std::string(1, Case.Translated)) : QString();
+        QTest::sendKeyEvent(QTest::Click, Receiver, Code, Text, ModifiersOf(Case.Chord));
+    }
+
+    std::string Received;
+};
+
+TEST_P(TypedKeyTest, OnlyTypedLettersStartASeries) {
+    const TTypedKeyCase& Case = GetParam();
+    QueueTargets({{100, 100}, {200, 200}});
+    Press(Case, Form());
+    EXPECT_EQ(Received, Case.Typed ? std::string(1, Case.Translated) : std::string());
+    EXPECT_EQ(Window->Running, Case.Starts);
+    EXPECT_EQ(Window->Label1.Visible(), !Case.Starts);
+    if (Case.Starts) {
+        EXPECT_EQ(Window->Mode, Case.Mode);
+        EXPECT_EQ(Window->CurX, 100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypedKeyTest, testing::ValuesIn(TypedKeyCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The copy button hands typed characters to the same handler.
+TEST_P(TypedKeyTest, OnTheFocusedCopyButtonToo) {
+    const TTypedKeyCase& Case = GetParam();
+    Window->CopyStats.Show();
+    Button()->setFocus();
+    Press(Case, Button());
+    EXPECT_EQ(Window->Running, Case.Starts);
+}
+
+} // namespace
