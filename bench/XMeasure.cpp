@@ -1,10 +1,16 @@
 // Measures a real binary the way a person meets it: under a private Xvfb, with
 // XTest input, reading the screen back with XGetImage. Compares the program
-// with the floor (the least Qt Widgets program showing the same first screen)
-// and prints a Markdown table of medians.
+// with the floor (the least program showing the same first screen) and prints a
+// Markdown table of medians.
 //
-//   pivolette_xmeasure --program PATH --floor PATH [--runs N] [--series N]
-//                      [--fidelity-series N] [--idle-seconds S]
+//   pivolette_xmeasure --program PATH --floor PATH [--floor-click PATH] [--runs N]
+//                      [--series N] [--fidelity-series N] [--idle-seconds S]
+//                      [--wine LOADER --watch PID...]
+//
+// With --wine, PATH are Windows programs started through LOADER on the display in
+// DISPLAY, whose persistent wineserver is already up: one screen for every run, as a
+// Wine session keeps the display it started with. --watch names the processes that
+// run on every click beside the program and the harness (that Xvfb, the wineserver).
 #include "xharness/ChildProcess.h"
 #include "xharness/Picture.h"
 #include "xharness/Poll.h"
@@ -21,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -133,6 +140,12 @@ double RunQueueWaitNs(const std::vector<pid_t>& Pids) {
 // Pause between two reads of the screen while waiting for a repaint.
 double PollPauseUs = 0;
 
+// Set with --wine: the loader that starts the programs, and the shared screen.
+std::string WineLoader;
+std::string SharedDisplay;
+// Processes busy on every click besides the program, its X server and the harness.
+std::vector<pid_t> AlsoWatched;
+
 constexpr Rgb Red{255, 0, 0};
 constexpr int Field = 400;
 
@@ -140,21 +153,42 @@ std::chrono::microseconds Us(double Value) {
     return std::chrono::microseconds(static_cast<long>(Value));
 }
 
-// A binary started on a private X server of its own, its 400 x 400 window found, seen and
-// driven in the window's coordinates.
+// A binary started on an X server (a private one, or the shared one of Wine), its window
+// with a 400 x 400 client area found, seen and driven in the client area's coordinates.
 class OnScreen {
 public:
     explicit OnScreen(const std::string& Binary)
-        : X(Screen.Name()),
-          App(Binary, {},
-              ChildProcess::Environment({{"DISPLAY", Screen.Name()}, {"QT_QPA_PLATFORM", "xcb"}},
+        : Screen(SharedDisplay.empty() ? std::make_unique<VirtualScreen>() : nullptr),
+          Display(Screen ? Screen->Name() : SharedDisplay), X(Display),
+          App(WineLoader.empty() ? Binary : WineLoader,
+              WineLoader.empty() ? std::vector<std::string>{} : std::vector<std::string>{Binary},
+              ChildProcess::Environment({{"DISPLAY", Display}, {"QT_QPA_PLATFORM", "xcb"}},
                                         {"WAYLAND_DISPLAY"})) {
         // Looked for often: the start-up time runs until the first screen is read, not this.
-        if (!PollUntil([&] { return FindWindow(); }, 20s, 50us))
+        // Wine's first program of a session also starts the session's desktop process,
+        // which takes tens of seconds on a busy machine.
+        if (!PollUntil([&] { return FindWindow(); }, WineLoader.empty() ? 20s : 120s, 50us))
             Fail(Binary + ": no window");
     }
 
-    VirtualScreen Screen;
+    ~OnScreen() {
+        // On a shared screen the next program must not meet this one's window.
+        App.Stop();
+        if (!Screen)
+            PollUntil([&] { return !FindWindow(); }, 5s);
+    }
+
+    // The X server and whatever else serves the program on every click, and the harness.
+    std::vector<pid_t> Watched() {
+        std::vector<pid_t> Pids{App.Pid(), getpid()};
+        if (Screen)
+            Pids.push_back(Screen->Pid());
+        Pids.insert(Pids.end(), AlsoWatched.begin(), AlsoWatched.end());
+        return Pids;
+    }
+
+    std::unique_ptr<VirtualScreen> Screen;
+    std::string Display;
     XDriver X;
     ChildProcess App;
     XWindow Window = 0;
@@ -202,12 +236,20 @@ public:
     void Key(unsigned long Sym, bool Down) { X.Key(Sym, Down); }
 
 private:
+    // Qt's window is its client area; Wine's own frame (no window manager here) has equal
+    // borders left, right and below, and the caption above.
     bool FindWindow() {
         for (const XWindow W : X.TopLevels()) {
             const auto Where = X.Geometry(W);
-            if (Where && Where->Width() == Field && Where->Height() == Field) {
+            if (!Where)
+                continue;
+            const int Border = (Where->Width() - Field) / 2;
+            const int Caption = Where->Height() - Field - 2 * Border;
+            if (Border >= 0 && Border <= 8 && Where->Width() == Field + 2 * Border &&
+                Caption >= 0 && Caption <= 48 && (Border == 0) == (Caption == 0)) {
                 Window = W;
-                Area = *Where;
+                Area = Box{Where->Left + Border, Where->Top + Border + Caption,
+                           Where->Left + Border + Field - 1, Where->Top + Border + Caption + Field - 1};
                 return true;
             }
         }
@@ -380,7 +422,7 @@ ClickFigures MeasureClicks(const std::string& Binary, int LatencySeries, int Fid
         Fail(Binary + ": first screen never shown");
     }
     ClickFigures F;
-    const std::vector<pid_t> Watched{X.App.Pid(), X.Screen.Pid(), getpid()};
+    const std::vector<pid_t> Watched = X.Watched();
     for (int S2 = 0; S2 < LatencySeries; ++S2) {
         // The floor shows its next target at once: only its first series needs the key.
         SeriesResult R = RunSeries(X, Watched, nullptr, Report, false, Report || S2 == 0);
@@ -448,14 +490,28 @@ Options Parse(int argc, char** argv) {
             PollPauseUs = std::stod(Value);
         } else if (Name == "--idle-seconds") {
             O.IdleSeconds = std::stod(Value);
+        } else if (Name == "--wine") {
+            WineLoader = Value;
+        } else if (Name == "--watch") {
+            AlsoWatched.push_back(static_cast<pid_t>(std::stol(Value)));
         } else {
             Fail("unknown option " + Name);
         }
     }
-    if (O.Program.empty() || O.Floor.empty() || O.FloorClick.empty()) {
-        Fail("usage: pivolette_xmeasure --program PATH --floor PATH --floor-click PATH [--runs N] "
-             "[--series N] "
-             "[--fidelity-series N] [--idle-seconds S]");
+    if (O.Program.empty() || O.Floor.empty()) {
+        Fail("usage: pivolette_xmeasure --program PATH --floor PATH [--floor-click PATH] "
+             "[--runs N] [--series N] [--fidelity-series N] [--idle-seconds S] "
+             "[--wine LOADER --watch PID...]");
+    }
+    if (O.FloorClick.empty()) {
+        O.FloorClick = O.Floor;
+    }
+    if (!WineLoader.empty()) {
+        const char* Display = std::getenv("DISPLAY");
+        if (Display == nullptr || *Display == '\0') {
+            Fail("--wine needs DISPLAY: the screen of the running wineserver");
+        }
+        SharedDisplay = Display;
     }
     return O;
 }
@@ -479,6 +535,16 @@ std::string Fixed(double V, int Digits) {
 int main(int argc, char** argv) {
     try {
         const Options O = Parse(argc, argv);
+        if (!WineLoader.empty()) {
+            // The session's desktop process starts with the first program and stays while
+            // programs follow each other: started here, it is in neither program's figures.
+            for (const std::string& Binary : {O.Program, O.Floor}) {
+                OnScreen X(Binary);
+                if (!PollUntil([&] { return X.Grab(2, 2, 1, 1).At(0, 0) == White; }, 20s)) {
+                    Fail(Binary + ": first screen never shown");
+                }
+            }
+        }
         const std::string LoadBefore = LoadAverage();
         std::vector<StartFigures> P, F;
         for (int Run = 0; Run < O.Runs; ++Run) {
@@ -547,9 +613,10 @@ int main(int argc, char** argv) {
         }
 
         std::printf(
-            "\nReal binary under Xvfb: %d alternating runs each for start-up, memory and idle "
+            "\n%s: %d alternating runs each for start-up, memory and idle "
             "(medians); %zu clicks (floor: %zu) for latency; %zu paced series of 20 for fidelity. "
             "Load average before / after: %s / %s.\n\n",
+            WineLoader.empty() ? "Real binary under Xvfb" : "Windows build under Wine + Xvfb",
             O.Runs, C.Latencies.size(), FloorClicks.Latencies.size(), C.MeanDiffs.size(),
             LoadBefore.c_str(), LoadAverage().c_str());
         std::printf("| Measure | Pivolette | Floor | Ratio | Goal |\n|---|---|---|---|---|\n");
@@ -573,11 +640,15 @@ int main(int argc, char** argv) {
         const double LM = Median(C.Latencies), FLM = Median(FloorClicks.Latencies);
         const double L99 = Percentile(C.Latencies, 99),
                      FL99 = Percentile(FloorClicks.Latencies, 99);
-        std::printf("| Release to next target readable, median (ms) | %s | %s | %s | ≤ 1 |\n",
-                    Fixed(LM, 3).c_str(), Fixed(FLM, 3).c_str(), Fixed(LM / FLM, 2).c_str());
+        // The Windows build answers to its floor; the Linux one to absolute bounds.
+        const bool Wine = !WineLoader.empty();
+        std::printf("| Release to next target readable, median (ms) | %s | %s | %s | %s |\n",
+                    Fixed(LM, 3).c_str(), Fixed(FLM, 3).c_str(), Fixed(LM / FLM, 2).c_str(),
+                    Wine ? "≤ 1.10" : "≤ 1");
         std::printf(
-            "| Release to next target readable, 99th percentile (ms) | %s | %s | %s | ≤ 3 |\n",
-            Fixed(L99, 3).c_str(), Fixed(FL99, 3).c_str(), Fixed(L99 / FL99, 2).c_str());
+            "| Release to next target readable, 99th percentile (ms) | %s | %s | %s | %s |\n",
+            Fixed(L99, 3).c_str(), Fixed(FL99, 3).c_str(), Fixed(L99 / FL99, 2).c_str(),
+            Wine ? "≤ 1.10" : "≤ 3");
         std::printf("| Release to next target readable, max (ms) | %s | %s | — | — |\n",
                     Fixed(Percentile(C.Latencies, 100), 3).c_str(),
                     Fixed(Percentile(FloorClicks.Latencies, 100), 3).c_str());
@@ -588,6 +659,18 @@ int main(int argc, char** argv) {
             "| Time waiting for a CPU during a click, 99th percentile (ms) | %s | %s | — | — |\n",
             Fixed(Percentile(C.Waits, 99), 3).c_str(),
             Fixed(Percentile(FloorClicks.Waits, 99), 3).c_str());
+        if (!WineLoader.empty()) {
+            std::error_code NoSize;
+            const auto PB = std::filesystem::file_size(O.Program, NoSize);
+            const auto FB = std::filesystem::file_size(O.Floor, NoSize);
+            std::printf("| Size of the exe (KiB) | %s | %s | %s | — |\n",
+                        Fixed(static_cast<double>(PB) / 1024, 1).c_str(),
+                        Fixed(static_cast<double>(FB) / 1024, 1).c_str(),
+                        Fixed(static_cast<double>(PB) / static_cast<double>(FB), 2).c_str());
+        }
+        if (C.MeanDiffs.empty()) {
+            return 0;
+        }
         std::printf(
             "| Mean time: reported − harness, median over series (ms) | %s | — | — | ≤ 1 |\n",
             Fixed(Median(C.MeanDiffs), 2).c_str());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (preset "bench") and runs them all: the per-click path in
-# process, then the real binary against its floor under private Xvfb servers.
+# process, then the real binary against its floor under private Xvfb servers, then
+# pivolette.exe (preset "windows") against its Win32 floor under Wine + Xvfb.
 # Prints Markdown tables. Measures only; nothing here passes or fails a build.
 #
 #   bash bench/run-bench.sh            # as the machine is
@@ -9,19 +10,25 @@
 #                                      # to keep other load on the machine out (needs root
 #                                      # or CAP_SYS_NICE)
 # Extra arguments go to the X harness, e.g. --runs 3 --series 8 --idle-seconds 5.
-# PIVOLETTE_BENCH_BUILD names another build directory than the preset's.
+# PIVOLETTE_BENCH_BUILD and PIVOLETTE_BENCH_WINDOWS_BUILD name other build directories
+# than build/bench and build/bench-windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${PIVOLETTE_BENCH_BUILD:-build/bench}
+win_build=${PIVOLETTE_BENCH_WINDOWS_BUILD:-build/bench-windows}
+wine_env=tests/wine/wine-env.sh
+wine_root=$win_build/bench-wine
 
 # The test suites are not needed here, so a tree whose tests are mid-change still builds.
 cmake --preset bench -B "$build" -DPIVOLETTE_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target pivolette pivolette_click_bench pivolette_xmeasure \
     pivolette_floor pivolette_floor_click >/dev/null
+cmake --preset windows -B "$win_build" -DPIVOLETTE_BUILD_TESTS=OFF -DPIVOLETTE_BUILD_BENCH=ON >/dev/null
+cmake --build "$win_build" --target pivolette pivolette_floor_win32 >/dev/null
 
 out=$build/bench
 results=$(mktemp -d)
-trap 'rm -rf "$results"' EXIT
+trap 'bash "$wine_env" "$wine_root" stop; rm -rf "$results"' EXIT
 
 qt_version=$(dpkg-query -W -f '${Version}' libqt6core6 2>/dev/null || echo unknown)
 cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
@@ -51,3 +58,16 @@ fi
 echo
 echo "Individual runs:"
 sed 's/^ */    /' "$results/runs.txt"
+
+# The Windows build: one Xvfb and one persistent wineserver for every run, started
+# before them, so that Wine's own start costs both programs the same.
+"${rt[@]}" bash "$wine_env" "$wine_root" start
+wine_runs=$results/wine-runs.txt
+"${rt[@]}" bash "$wine_env" "$wine_root" shell "$out/pivolette_xmeasure" --wine /usr/lib/wine/wine64 \
+    --watch "$(cat "$wine_root/xvfb.pid")" --watch "$(cat "$wine_root/wineserver.pid")" \
+    --program "$win_build/app/pivolette.exe" --floor "$win_build/bench/pivolette_floor_win32.exe" \
+    --fidelity-series 0 "$@" 2>"$wine_runs" || { cat "$wine_runs" >&2; exit 1; }
+echo
+echo "Individual runs under Wine:"
+sed 's/^ */    /' "$wine_runs"
+echo "Load average at the end: $(cut -d ' ' -f 1-3 /proc/loadavg)"
