@@ -3,7 +3,7 @@
 # end (the real program under its own Xvfb) and the package checks; then the
 # unit and window tests again under AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer; then the Windows build, its unit and window tests
-# under Wine and its installer.
+# under Wine and its installer; then the Windows program end to end under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
@@ -12,7 +12,8 @@ bash tools/deps.sh windows
 jobs=$(nproc)
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
-ctest --preset ci -j "$jobs"
+# The Windows program's end-to-end tests wait for its build, below.
+ctest --preset ci -j "$jobs" -LE win32-e2e
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs" --target pivolette_unit_tests pivolette_window_tests
@@ -21,7 +22,14 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 # The Wine environment's fixture ends it after the last test; this ends it too when
 # ctest stops early.
-trap 'bash tests/wine/wine-env.sh build/windows/wine stop' EXIT
+trap 'bash tests/wine/wine-env.sh build/windows/wine stop; bash tests/wine/wine-env.sh build/ci/wine-e2e stop' EXIT
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 ctest --preset windows -j "$jobs"
+
+# The real pivolette.exe under Wine, driven from outside as the Linux program is: the
+# driver is a Linux program (it drives X), so the ci build makes it, told where the
+# Windows build's program is.
+cmake --preset ci -DPIVOLETTE_WINDOWS_EXE="$PWD/build/windows/app/pivolette.exe" >/dev/null
+cmake --build --preset ci -j "$jobs" --target pivolette_win32_e2e_tests
+ctest --preset ci -L win32-e2e

@@ -1,0 +1,45 @@
+#include "WindowCases.h"
+#include "WineDesktop.h"
+
+#include <gtest/gtest.h>
+
+TEST(Startup, OpensTheCentredFieldWithTheInstructionsAndNoButton) {
+    WineSession S;
+
+    EXPECT_EQ(S.X().TitleOf(S.MainWindow()), "Pivolette");
+    EXPECT_EQ(S.MessageBoxes().size(), 0u);
+    // The outer frame is centred on the screen.
+    const Box Frame = S.FrameOnScreen();
+    XWindow Root = S.X().RootWindow();
+    const auto Screen = S.X().Geometry(Root);
+    ASSERT_TRUE(Screen);
+    EXPECT_EQ(Frame.Left, (Screen->Width() - Frame.Width()) / 2);
+    EXPECT_EQ(Frame.Top, (Screen->Height() - Frame.Height()) / 2);
+
+    Picture Field;
+    PollUntil(
+        [&] {
+            Field = S.Field();
+            return PivoletteSession::CheckTextBlock(Field, PivoletteSession::Instructions, 20)
+                .empty();
+        },
+        10s);
+    EXPECT_EQ(PivoletteSession::CheckTextBlock(Field, PivoletteSession::Instructions, 20), "");
+    EXPECT_TRUE(PivoletteSession::ButtonArea(Field).Empty())
+        << "something is drawn where the copy button goes";
+
+    // The client area is exactly the white 400 x 400 surface: white to its edges, the frame
+    // just beyond them on every side.
+    const Box C = S.ClientOnScreen();
+    const Picture Around = S.X().Grab(Box{C.Left - 1, C.Top - 1, C.Right + 1, C.Bottom + 1});
+    for (int I = 0; I < ClientSize; I += 7) {
+        EXPECT_EQ(Around.At(1 + I, 1), White) << "top edge at " << I;
+        EXPECT_EQ(Around.At(1 + I, ClientSize), White) << "bottom edge at " << I;
+        EXPECT_EQ(Around.At(1, 1 + I), White) << "left edge at " << I;
+        EXPECT_EQ(Around.At(ClientSize, 1 + I), White) << "right edge at " << I;
+        EXPECT_NE(Around.At(1 + I, 0), White) << "above the top edge at " << I;
+        EXPECT_NE(Around.At(1 + I, ClientSize + 1), White) << "below the bottom edge at " << I;
+        EXPECT_NE(Around.At(0, 1 + I), White) << "left of the left edge at " << I;
+        EXPECT_NE(Around.At(ClientSize + 1, 1 + I), White) << "right of the right edge at " << I;
+    }
+}

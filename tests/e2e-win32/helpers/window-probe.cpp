@@ -1,0 +1,82 @@
+// What the Windows side knows of a top-level window, written on standard error.
+//   window-probe message-box TITLE  the text of the message box titled TITLE, in the
+//                                   Windows-1252 code page; exit status 1 if there is none
+//   window-probe state TITLE        "iconic=N zoomed=N foreground=N visible=N" for the
+//                                   window titled TITLE that is not a dialog, and
+//                                   "face=RRGGBB", the system's button-face colour
+//   window-probe answers TITLE      exit status 0 once that window has handled a message
+//                                   sent to it, 1 if it does not within 10 s
+#include <windows.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <string>
+
+namespace {
+struct Search {
+    const char* Title;
+    bool Dialog;
+    HWND Found;
+};
+
+BOOL CALLBACK Visit(HWND Window, LPARAM Parameter) {
+    Search& S = *reinterpret_cast<Search*>(Parameter);
+    char Title[256] = {}, Class[256] = {};
+    GetWindowTextA(Window, Title, sizeof Title);
+    GetClassNameA(Window, Class, sizeof Class);
+    // Message boxes are dialogs of the standard class.
+    const bool Dialog = std::strcmp(Class, "#32770") == 0;
+    if (std::strcmp(Title, S.Title) == 0 && Dialog == S.Dialog) {
+        S.Found = Window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND Find(const char* Title, bool Dialog) {
+    Search S{Title, Dialog, nullptr};
+    EnumWindows(Visit, reinterpret_cast<LPARAM>(&S));
+    return S.Found;
+}
+} // namespace
+
+int main(int Argc, char** Argv) {
+    _setmode(_fileno(stderr), _O_BINARY);
+    if (Argc != 3)
+        return 2;
+    if (std::strcmp(Argv[1], "message-box") == 0) {
+        const HWND Box = Find(Argv[2], true);
+        if (Box == nullptr)
+            return 1;
+        // The message text is the dialog's static control 0xFFFF.
+        wchar_t Text[1024] = {};
+        GetDlgItemTextW(Box, 0xFFFF, Text, 1024);
+        char Bytes[2048] = {};
+        const int Length =
+            WideCharToMultiByte(1252, 0, Text, -1, Bytes, sizeof Bytes, nullptr, nullptr);
+        fwrite(Bytes, 1, Length > 0 ? static_cast<size_t>(Length - 1) : 0, stderr);
+        return 0;
+    }
+    if (std::strcmp(Argv[1], "state") == 0) {
+        const HWND Window = Find(Argv[2], false);
+        if (Window == nullptr)
+            return 1;
+        const COLORREF Face = GetSysColor(COLOR_BTNFACE);
+        fprintf(stderr, "iconic=%d zoomed=%d foreground=%d visible=%d face=%02x%02x%02x",
+                IsIconic(Window) ? 1 : 0, IsZoomed(Window) ? 1 : 0,
+                GetForegroundWindow() == Window ? 1 : 0, IsWindowVisible(Window) ? 1 : 0,
+                GetRValue(Face), GetGValue(Face), GetBValue(Face));
+        return 0;
+    }
+    if (std::strcmp(Argv[1], "answers") == 0) {
+        const HWND Window = Find(Argv[2], false);
+        DWORD_PTR Ignored = 0;
+        return Window != nullptr && SendMessageTimeoutA(Window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
+                                                        10000, &Ignored) != 0
+                   ? 0
+                   : 1;
+    }
+    return 2;
+}
