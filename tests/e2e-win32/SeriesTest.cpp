@@ -1,4 +1,5 @@
 #include "CopiedReport.h"
+#include "SeriesTiming.h"
 #include "WineDesktop.h"
 
 #include <X11/keysym.h>
@@ -118,39 +119,9 @@ TEST_P(FullSeries, EveryReleaseMovesTheTargetAndTheCopiedReportGivesTheFiguresOf
     EXPECT_EQ(Expected.Mismatches(*Report), "");
     EXPECT_EQ(XSide, AsX11Reads(*Copy)) << "X11 readers get the text with LF line breaks";
 
-    const auto Ms = [](Clock::duration D) {
-        return std::chrono::duration<double, std::milli>(D).count();
-    };
-    std::vector<double> Shortest, Longest;
-    double Lateness = 0;
-    for (std::size_t I = 1; I <= 20; ++I) {
-        Shortest.push_back(Ms(Sent[I] - Seen[I - 1]));
-        Longest.push_back(Ms(Seen[I] - Sent[I - 1]));
-    }
-    for (std::size_t I = 0; I <= 20; ++I)
-        Lateness = std::max(Lateness, Ms(Seen[I] - Sent[I]));
-    constexpr double Tick = 1;
-    const auto Within = [&](const char* What, double Reported, double Low, double High) {
-        EXPECT_TRUE(Reported >= Low - Tick && Reported <= High + Tick)
-            << What << " " << Reported << " ms, expected " << Low << ".." << High
-            << " ms (the program handled input up to " << Lateness << " ms after it was sent)";
-    };
-    Within("slowest", static_cast<double>(Report->Slowest),
-           *std::max_element(Shortest.begin(), Shortest.end()),
-           *std::max_element(Longest.begin(), Longest.end()));
-    Within("fastest", static_cast<double>(Report->Fastest),
-           *std::min_element(Shortest.begin(), Shortest.end()),
-           *std::min_element(Longest.begin(), Longest.end()));
-    const double TotalLow = Ms(Sent[20] - Seen[0]), TotalHigh = Ms(Seen[20] - Sent[0]);
-    Within("mean", static_cast<double>(Report->MeanTime), TotalLow / 20, TotalHigh / 20);
-    const double RateLow = 60000.0 * Expected.Hits / (TotalHigh + Tick) - 0.1;
-    const double RateHigh = 60000.0 * Expected.Hits / (TotalLow - Tick) + 0.1;
-    EXPECT_TRUE(Report->RateValue >= RateLow && Report->RateValue <= RateHigh)
-        << "rate " << Report->Rate << ", expected " << RateLow << ".." << RateHigh;
-
-    std::cout << "latest handling seen " << Lateness << " ms; reported: slowest " << Report->Slowest
-              << ", fastest " << Report->Fastest << ", mean " << Report->MeanTime << ", rate "
-              << Report->Rate << "\n";
+    std::string Summary;
+    EXPECT_EQ(TimingMismatches(Sent, Seen, *Report, Expected.Hits, Summary), "");
+    std::cout << Summary;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FullSeries,

@@ -64,10 +64,11 @@ TEST(ShowRequest, MinimisedWithoutActivationStartsIconicAndInactive) {
     ASSERT_TRUE(PollUntil(
         [&] {
             State = S.Wine().WindowState("Pivolette");
-            return State != "no window";
+            // Made, then shown: the state before the showing does not count.
+            return State.find("visible=1") != std::string::npos;
         },
         60s))
-        << "the program made no window (" << S.Program().State() << ")";
+        << "the program showed no window (" << S.Program().State() << "): " << State;
     EXPECT_NE(State.find("iconic=1"), std::string::npos) << State;
     EXPECT_NE(State.find("foreground=0"), std::string::npos) << State;
     // On the screen no 400 x 400 field shows: at most the small iconic title bar Wine draws
