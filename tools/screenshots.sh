@@ -3,9 +3,11 @@
 # during a series in mode A, one of the report after the twentieth click.
 #
 # usage: tools/screenshots.sh [PROGRAM [OUTPUT_DIR]]
-#   PROGRAM     default: build/release/app/pivolette in the repository
+#   PROGRAM     default: build/release/app/pivolette in the repository; a .exe (the
+#               Windows build) runs under Wine, in an environment of its own under
+#               build/windows, and is shot with the frame Wine draws
 #   OUTPUT_DIR  default: docs/screenshots in the repository
-# Needs: xvfb, xdotool, imagemagick (import, convert).
+# Needs: xvfb, xdotool, imagemagick (import, convert); wine64 for a .exe.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,17 +38,28 @@ trap 'exit 1' INT TERM
 # shellcheck source=tools/poll.sh
 source "$repo/tools/poll.sh"
 
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-poll 200 test -s "$work/display" || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+if [[ $program == *.exe ]]; then
+    # Wine's session keeps the display it started with: the Wine environment brings its own.
+    wine_env=("$repo/tests/wine/wine-env.sh" "$repo/build/windows/wine-screenshots")
+    bash "${wine_env[@]}" start
+    trap 'cleanup; bash "${wine_env[@]}" stop' EXIT
+    DISPLAY=":$(cat "$repo/build/windows/wine-screenshots/display")"
+    export DISPLAY
+    bash "${wine_env[@]}" run "$program" </dev/null >"$work/app.log" 2>&1 &
+    app_pid=$!
+else
+    # Xvfb picks a free display and writes its number once it accepts clients.
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    poll 200 test -s "$work/display" || { cat "$work/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
+    DISPLAY=":$(head -n1 "$work/display")"
+    export DISPLAY
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
 
-"$program" >"$work/app.log" 2>&1 &
-app_pid=$!
+    "$program" >"$work/app.log" 2>&1 &
+    app_pid=$!
+fi
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Pivolette$' | head -n1) ||
     { cat "$work/app.log" >&2; echo "no Pivolette window within 20 s" >&2; exit 1; }
 
@@ -56,10 +69,18 @@ capture() { import -window "$window" "$1"; }
 # from melting into a white page.
 save() { convert "$1" -bordercolor '#808080' -border 1 "$2"; }
 
+# The 400 x 400 field inside the captured window: under Wine the capture holds the
+# frame Wine draws (borders alike on three sides, the caption with its red icon on top).
+eval "$(xdotool getwindowgeometry --shell "$window")"
+field_x=$(((WIDTH - 400) / 2)) field_y=$((HEIGHT - 400 - (WIDTH - 400) / 2))
+
 # Bounding box "W H X Y" of the pure red pixels (the current target) in a capture.
 red_box() {
-    convert "$1" -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' \
-        -format '%@' info: 2>/dev/null | sed 's/[x+]/ /g'
+    local w h x y
+    read -r w h x y <<<"$(convert "$1" -crop "400x400+$field_x+$field_y" +repage \
+        -fill black +opaque '#FF0000' -fill white -opaque '#FF0000' \
+        -format '%@' info: 2>/dev/null | sed 's/[x+]/ /g')"
+    echo "$w $h $((x + field_x)) $((y + field_y))"
 }
 
 # Sets target_x, target_y to the centre of the current target; fails if none is shown.

@@ -18,9 +18,11 @@
 #include <memory>
 #include <vector>
 
-// A point of the client area as a mouse message carries it (16-bit, signed).
-inline LPARAM PointParam(TPoint At) {
-    return MAKELPARAM(static_cast<WORD>(At.X), static_cast<WORD>(At.Y));
+// A point of the field as a mouse message carries it: in device pixels of a window
+// scaled for Dpi, 16-bit, signed.
+inline LPARAM PointParam(TPoint At, int Dpi = StandardDpi) {
+    return MAKELPARAM(static_cast<WORD>(MulDiv(At.X, Dpi, StandardDpi)),
+                      static_cast<WORD>(MulDiv(At.Y, Dpi, StandardDpi)));
 }
 
 // The messages of a press and of a release of one button, and their wParam.
@@ -87,11 +89,11 @@ protected:
 
     void Press(TPoint At, TTestButton Which = TTestButton::Left) {
         const TButtonMessages Messages = MessagesOf(Which);
-        Post(Form(), Messages.Down, Messages.DownParam, PointParam(At));
+        Post(Form(), Messages.Down, Messages.DownParam, PointParam(At, Dpi));
     }
     void Release(TPoint At, TTestButton Which = TTestButton::Left) {
         const TButtonMessages Messages = MessagesOf(Which);
-        Post(Form(), Messages.Up, Messages.UpParam, PointParam(At));
+        Post(Form(), Messages.Up, Messages.UpParam, PointParam(At, Dpi));
     }
     // A click Elapsed ms after the previous release (or the key press).
     void ClickAt(TPoint At, std::int64_t Elapsed) {
@@ -109,6 +111,8 @@ protected:
     std::unique_ptr<TMain> Window;
     // False for a test that shows the window its own way.
     bool ShowAtStart = true;
+    // The resolution the mouse positions of Press and Release are given for.
+    int Dpi = StandardDpi;
 };
 
 inline void Win32WindowTest::PlayWorkedExample(char ModeKey) {

@@ -28,6 +28,10 @@ std::uint16_t ControlWord() {
     return Word;
 }
 
+void SetControlWord(std::uint16_t Word) {
+    __asm__ volatile("fldcw %0" : : "m"(Word));
+}
+
 // Passes every reading on, noting the x87 control word of the thread that asks.
 class TControlWordProbe final : public TTimingServices {
 public:
@@ -97,6 +101,10 @@ TEST_F(Win32ReportTest, TheDecimalSeparatorIsReReadWhenTheSettingsChange) {
 }
 
 TEST_F(Win32ReportTest, TheReportIsBuiltWithTheX87UnitAtFullPrecision) {
+    // Started as a thread made with CreateThread starts: at double precision.
+    const std::uint16_t Original = ControlWord();
+    SetControlWord(0x027F);
+    Application().Initialize();
     TControlWordProbe Probe(Clock);
     SetTimingServices(&Probe);
     QueueTargets({{100, 100}});
@@ -108,6 +116,7 @@ TEST_F(Win32ReportTest, TheReportIsBuiltWithTheX87UnitAtFullPrecision) {
         ClickAt({Window->CurX + (Click < 3 ? 0 : Miss), Window->CurY}, 500);
     }
     SetTimingServices(&Clock);
+    SetControlWord(Original);
     ASSERT_FALSE(Window->Running);
     ASSERT_FALSE(Probe.Seen.empty());
     // Precision control (bits 8 and 9): 64-bit significand, while the last release was handled.
