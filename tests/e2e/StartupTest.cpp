@@ -4,9 +4,7 @@
 
 #include <X11/keysym.h>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 TEST(Startup, OpensTheCentredFieldWithTheInstructionsAndNoButton) {
@@ -89,6 +87,9 @@ TEST_P(WithoutDisplay, SaysSoInOneFrenchLineAndExitsWithStatus1) {
     ASSERT_FALSE(Err.empty());
     EXPECT_EQ(std::count(Err.begin(), Err.end(), '\n'), 1) << "stderr: " << Err;
     EXPECT_EQ(Err.back(), '\n');
+    if (!GetParam().BogusDisplay) {
+        EXPECT_NE(Err.find("aucun affichage graphique"), std::string::npos) << "stderr: " << Err;
+    }
     // The program's own French words, not the toolkit's English ones.
     const bool AboutTheDisplay = Err.find("affichage") != std::string::npos ||
                                  Err.find("\xC3\xA9"
@@ -103,3 +104,85 @@ INSTANTIATE_TEST_SUITE_P(Cases, WithoutDisplay,
                                          NoDisplayCase{"DisplayThatDoesNotExist", true}),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+// Two runs seed their targets from the time of day: the first two targets (red and blue in
+// mode A) of one run are those of another only by a chance of about one in 10^10.
+TEST(Startup, TwoRunsShowDifferentTargets) {
+    std::vector<std::pair<Target, Target>> Firsts;
+    for (int Run = 0; Run < 2; ++Run) {
+        PivoletteSession S;
+        S.X().Type(XK_a);
+        const FieldState F = S.WaitFor([](const FieldState& F) { return F.Red && F.Blue; });
+        ASSERT_TRUE(F.Red && F.Blue) << "typing A showed no red and blue targets";
+        Firsts.emplace_back(*F.Red, *F.Blue);
+    }
+    EXPECT_FALSE(Firsts[0] == Firsts[1])
+        << "both runs started with targets at (" << Firsts[0].first.X << ", "
+        << Firsts[0].first.Y << ") and (" << Firsts[0].second.X << ", " << Firsts[0].second.Y
+        << ")";
+}
+
+namespace {
+struct ManagerCase {
+    const char* Name;
+    const char* Program;                // what must be installed
+    std::vector<std::string> CommandLine; // how a session starts it
+};
+void PrintTo(const ManagerCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+} // namespace
+
+class UnderWindowManager : public testing::TestWithParam<ManagerCase> {};
+
+// The outer frame, title bar included, is what sits in the middle of the screen.
+TEST_P(UnderWindowManager, TheFrameIsCentredOnTheScreen) {
+    const ManagerCase& M = GetParam();
+    for (const char* Needed : {M.Program, M.CommandLine.front().c_str()})
+        if (!FindProgram(Needed))
+            GTEST_SKIP() << Needed << " is not installed (tools/deps.sh test installs it)";
+    Desktop D;
+    D.Screen = {1280, 1024, 0};
+    D.WindowManager = M.CommandLine.front();
+    D.WindowManagerArguments.assign(M.CommandLine.begin() + 1, M.CommandLine.end());
+    PivoletteSession S(D);
+
+    const XWindow Main = S.MainWindow();
+    std::optional<std::array<long, 4>> Extents;
+    std::optional<Box> Frame, Client;
+    const auto Centred = [&] {
+        Extents = S.X().FrameExtents(Main);
+        Frame = S.X().Geometry(S.X().FrameOf(Main));
+        Client = S.X().Geometry(Main);
+        return Extents && Frame && Client &&
+               std::abs(2 * Frame->Left + Frame->Width() - S.Screen().Width()) <= 1 &&
+               std::abs(2 * Frame->Top + Frame->Height() - S.Screen().Height()) <= 1;
+    };
+    PollUntil(Centred, 5s);
+    ASSERT_TRUE(Extents) << "the window manager set no _NET_FRAME_EXTENTS";
+    ASSERT_TRUE(Frame && Client);
+    const auto [Left, Right, Top, Bottom] = *Extents;
+    EXPECT_GT(Top, 0) << "no title bar";
+    EXPECT_EQ(Client->Width(), 400);
+    EXPECT_EQ(Client->Height(), 400);
+    // The frame window holds the client with the extents around it.
+    EXPECT_EQ(Frame->Width(), Left + 400 + Right);
+    EXPECT_EQ(Frame->Height(), Top + 400 + Bottom);
+    EXPECT_EQ(Client->Left - Frame->Left, Left);
+    EXPECT_EQ(Client->Top - Frame->Top, Top);
+    EXPECT_EQ(Frame->Left, (S.Screen().Width() - Frame->Width()) / 2)
+        << "frame at (" << Frame->Left << ", " << Frame->Top << ") size " << Frame->Width() << " x "
+        << Frame->Height();
+    EXPECT_EQ(Frame->Top, (S.Screen().Height() - Frame->Height()) / 2)
+        << "frame at (" << Frame->Left << ", " << Frame->Top << ") size " << Frame->Width() << " x "
+        << Frame->Height();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Debian, UnderWindowManager,
+    testing::Values(ManagerCase{"Openbox", "openbox", {"openbox", "--sm-disable"}},
+                    // Its settings come through D-Bus, as in the desktop it belongs to.
+                    ManagerCase{"Xfwm4",
+                                "xfwm4",
+                                {"dbus-run-session", "--", "xfwm4", "--compositor=off",
+                                 "--sm-client-disable"}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
