@@ -254,6 +254,19 @@ std::optional<CopiedReport> ReportAndCopy(PivoletteSession& S) {
 }
 } // namespace
 
+// Each button's press is stored where it was made: a click scored at an older press would
+// change the precision and the hits, not the count.
+TEST(EveryButton, ScoresEachClickWhereItsPressWasMade) {
+    PivoletteSession S;
+    ExpectedFigures Expected;
+    const unsigned Buttons[] = {3, 2, 1};
+    ASSERT_NO_FATAL_FAILURE(
+        PlayPlan(S, XK_r, SixteenHits, [&](std::size_t I) { return Buttons[I % 3]; }, Expected));
+    const auto Report = ReportAndCopy(S);
+    ASSERT_TRUE(Report);
+    EXPECT_EQ(Expected.Mismatches(*Report), "");
+}
+
 // The toolkit scales the whole window at 144 dpi: targets, texts and field grow together,
 // and precision is still counted in the field's own units.
 TEST(Scaling, At144DpiTheReportIsWholeAndPrecisionCountsInFieldUnits) {

@@ -4,7 +4,9 @@
 
 #include <X11/keysym.h>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 TEST(Startup, OpensTheCentredFieldWithTheInstructionsAndNoButton) {
@@ -186,3 +188,136 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"dbus-run-session", "--", "xfwm4", "--compositor=off",
                                  "--sm-client-disable"}}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+namespace {
+// A private Wayland display: weston with no screen of its own.
+class WaylandDisplay {
+public:
+    explicit WaylandDisplay(const std::string& RuntimeDir) {
+        const auto Weston = FindProgram("weston");
+        if (!Weston)
+            return;
+        Socket = "pivolette-e2e-" + std::to_string(getpid());
+        Server = std::make_unique<ChildProcess>(
+            *Weston,
+            std::vector<std::string>{"--backend=headless-backend.so", "--socket=" + Socket,
+                                     "--idle-time=0"},
+            ChildProcess::Environment({{"XDG_RUNTIME_DIR", RuntimeDir}},
+                                      {"DISPLAY", "WAYLAND_DISPLAY"}));
+        const auto Path = std::filesystem::path(RuntimeDir) / Socket;
+        if (!PollUntil([&] { return std::filesystem::exists(Path) || !Server->Running(); }, 10s) ||
+            !Server->Running())
+            throw std::runtime_error("weston did not start: " + Server->Stderr());
+    }
+    bool Present() const { return Server != nullptr; }
+    const std::string& Name() const { return Socket; }
+
+private:
+    std::string Socket;
+    std::unique_ptr<ChildProcess> Server;
+};
+
+// The program copied beside a qt.conf whose plugin directory holds only the platform plugins
+// named, as on a system where the others' packages are not installed.
+class WithPlatformPlugins {
+public:
+    explicit WithPlatformPlugins(const std::vector<std::string>& Plugins) {
+        std::filesystem::create_directories(Dir.Path + "/plugins/platforms");
+        for (const auto& Name : Plugins)
+            std::filesystem::create_symlink(std::string(QT_PLATFORM_PLUGINS) + "/" + Name,
+                                            Dir.Path + "/plugins/platforms/" + Name);
+        std::filesystem::copy_file(ProgramPath(), Binary());
+        std::ofstream(Dir.Path + "/qt.conf") << "[Paths]\nPlugins = " << Dir.Path << "/plugins\n";
+    }
+    std::string Binary() const { return Dir.Path + "/pivolette"; }
+    const std::string& RuntimeDir() const { return Dir.Path; }
+
+private:
+    PrivateDirectory Dir;
+};
+
+struct Outcome {
+    ChildProcess::Exit Exit;
+    std::string Stderr;
+};
+
+std::optional<Outcome> RunUntilExit(const std::string& Binary, const ChildProcess::Env& Env) {
+    ChildProcess App(Binary, {}, Env);
+    const auto Exit = App.WaitExit(15s);
+    if (!Exit)
+        return std::nullopt;
+    return Outcome{*Exit, App.Stderr()};
+}
+} // namespace
+
+struct MissingPluginCase {
+    const char* Name;
+    bool Wayland; // a Wayland session without X; otherwise an X session
+    std::vector<std::string> Installed;
+    const char* Plugin;
+    const char* Package;
+};
+void PrintTo(const MissingPluginCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
+class MissingPlugin : public testing::TestWithParam<MissingPluginCase> {};
+
+// A display is there but the toolkit's plugin for it is not: the line names both, so the
+// user knows which package to install.
+TEST_P(MissingPlugin, NamesThePluginAndItsPackage) {
+    const MissingPluginCase& C = GetParam();
+    WithPlatformPlugins Program(C.Installed);
+    std::optional<WaylandDisplay> Wayland;
+    std::optional<VirtualScreen> Screen;
+    ChildProcess::Env Env;
+    if (C.Wayland) {
+        Wayland.emplace(Program.RuntimeDir());
+        if (!Wayland->Present())
+            GTEST_SKIP() << "weston is not installed (tools/deps.sh test installs it)";
+        Env = ChildProcess::Environment({{"WAYLAND_DISPLAY", Wayland->Name()},
+                                         {"XDG_SESSION_TYPE", "wayland"},
+                                         {"XDG_RUNTIME_DIR", Program.RuntimeDir()}},
+                                        {"DISPLAY", "QT_QPA_PLATFORM"});
+    } else {
+        Screen.emplace();
+        Env = ChildProcess::Environment(
+            {{"DISPLAY", Screen->Name()}, {"XDG_RUNTIME_DIR", Program.RuntimeDir()}},
+            {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"});
+    }
+    const auto Ran = RunUntilExit(Program.Binary(), Env);
+    ASSERT_TRUE(Ran) << "still running without its platform plugin";
+    EXPECT_FALSE(Ran->Exit.Signalled) << "killed by signal " << Ran->Exit.Status;
+    EXPECT_EQ(Ran->Exit.Status, 1);
+    const std::string& Err = Ran->Stderr;
+    EXPECT_EQ(std::count(Err.begin(), Err.end(), '\n'), 1) << "stderr: " << Err;
+    EXPECT_NE(Err.find(C.Plugin), std::string::npos)
+        << "the plugin is not named: " << Err;
+    EXPECT_NE(Err.find(C.Package), std::string::npos) << "the package is not named: " << Err;
+    EXPECT_EQ(Err.find("aucun affichage"), std::string::npos)
+        << "blames a missing display: " << Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MissingPlugin,
+    testing::Values(MissingPluginCase{"WaylandWithoutQtWayland", true, {"libqxcb.so"}, "wayland",
+                                      "qt6-wayland"},
+                    // Debian ships the X11 plugin with the toolkit's GUI library itself.
+                    MissingPluginCase{"X11WithoutXcb", false, {}, "xcb", "libqt6gui6"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// In a Wayland session that also offers X (XWayland), the program goes through X, where it
+// can place its window; the Wayland display here is real, so a native start would succeed
+// and the window would never show on the X screen.
+TEST(Startup, PrefersXWhereWaylandAlsoOffersIt) {
+    PrivateDirectory RuntimeDir;
+    WaylandDisplay Wayland(RuntimeDir.Path);
+    if (!Wayland.Present())
+        GTEST_SKIP() << "weston is not installed (tools/deps.sh test installs it)";
+    Desktop D;
+    D.Environment = {{"WAYLAND_DISPLAY", Wayland.Name()},
+                     {"XDG_SESSION_TYPE", "wayland"},
+                     {"XDG_RUNTIME_DIR", RuntimeDir.Path}};
+    PivoletteSession S(D);
+    EXPECT_EQ(S.ClientOnScreen().Width(), 400);
+}
