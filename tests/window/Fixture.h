@@ -38,8 +38,9 @@ public:
 class TQueuedRandom final : public TRandomSource {
 public:
     std::deque<std::int32_t> Values;
+    std::vector<std::uint64_t> Seeds;
 
-    void Seed(std::uint64_t) override {}
+    void Seed(std::uint64_t Value) override { Seeds.push_back(Value); }
     std::int32_t Next(std::int32_t Range) override {
         EXPECT_EQ(Range, 350);
         if (Values.empty()) {
@@ -58,7 +59,11 @@ struct TPoint {
 
 class WindowTest : public testing::Test {
 protected:
+    // The window tests run at 12:34:56.789 UTC.
+    static constexpr std::uint32_t TimeOfDay = 45'296'789;
+
     void SetUp() override {
+        SetTimeOfDaySource([] { return TimeOfDay; });
         SetTimingServices(&Clock);
         SetRandomSource(&Random);
         Window = std::make_unique<TMain>();
@@ -71,6 +76,7 @@ protected:
         Window.reset();
         SetRandomSource(nullptr);
         SetTimingServices(nullptr);
+        SetTimeOfDaySource(nullptr);
     }
 
     QWidget* Form() const { return Window->Widget().Q; }

@@ -87,6 +87,29 @@ TEST_F(WindowTest, StartsWithTheInstructionsCentredOnAWhiteField) {
     ExpectWhiteOutside(*Window->Surface, {});
 }
 
+TEST_F(WindowTest, TheGeneratorIsSeededOnceFromTheTimeOfDay) {
+    EXPECT_EQ(Random.Seeds, std::vector<std::uint64_t>{TimeOfDay});
+}
+
+TEST_F(WindowTest, TheRealGeneratorPlacesEachTargetXFirst) {
+    SetRandomSource(nullptr);
+    TMain Real;
+    Real.Show();
+    QTest::keyClick(Real.Widget().Q, 'r');
+    // The same seed again gives the draws the window had: x, then y, of the
+    // first target, then of the following one.
+    Randomize();
+    std::vector<std::int32_t> Draws;
+    for (int I = 0; I < 4; ++I) {
+        Draws.push_back(::Random(350));
+    }
+    ASSERT_NE(Draws[0], Draws[1]) << "this seed cannot tell x from y";
+    EXPECT_EQ(Real.CurX, 25 + Draws[0]);
+    EXPECT_EQ(Real.CurY, 25 + Draws[1]);
+    EXPECT_EQ(Real.NextX, 25 + Draws[2]);
+    EXPECT_EQ(Real.NextY, 25 + Draws[3]);
+}
+
 struct TKeyCase {
     char Key;
     bool Starts;
