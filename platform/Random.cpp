@@ -25,13 +25,27 @@ TRandomSource& Source() {
     return Installed != nullptr ? *Installed : StandardRandom;
 }
 
-} // namespace
-
-void Randomize() {
+std::uint32_t SystemTimeOfDayMs() {
     using namespace std::chrono;
     const auto SinceEpoch = duration_cast<milliseconds>(system_clock::now().time_since_epoch());
     constexpr std::int64_t MsPerDay = 24LL * 60 * 60 * 1000;
-    Source().Seed(static_cast<std::uint64_t>(SinceEpoch.count() % MsPerDay));
+    return static_cast<std::uint32_t>(SinceEpoch.count() % MsPerDay);
+}
+
+std::uint32_t (*TimeOfDay)() = SystemTimeOfDayMs;
+
+} // namespace
+
+void Randomize() {
+    Source().Seed(TimeOfDayMs());
+}
+
+std::uint32_t TimeOfDayMs() {
+    return TimeOfDay();
+}
+
+void SetTimeOfDaySource(std::uint32_t (*Source)()) {
+    TimeOfDay = Source != nullptr ? Source : SystemTimeOfDayMs;
 }
 
 std::int32_t Random(std::int32_t Range) {

@@ -7,7 +7,10 @@ set -euo pipefail
 # configuring it needs GoogleTest and the X11/XTest headers of the end-to-end suite.
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev libxcb1-dev fonts-dejavu-core
        libgtest-dev libx11-dev libxtst-dev)
-test=("${build[@]}" xvfb xauth dpkg-dev file desktop-file-utils appstream python3)
+# The end-to-end tests also run the program under real window managers (openbox, xfwm4, whose
+# settings come through D-Bus) and next to a Wayland compositor (weston).
+test=("${build[@]}" xvfb xauth dpkg-dev file desktop-file-utils appstream python3
+      openbox xfwm4 dbus-daemon weston)
 bench=("${test[@]}" libbenchmark-dev)
 screenshots=("${test[@]}" xdotool imagemagick)
 # The Windows build and its tests under Wine: the cross compiler (the -posix one, by name),

@@ -1,4 +1,5 @@
 #include "platform/Application.h"
+#include "platform/DisplayChoice.h"
 #include "platform/Forms.h"
 #include "platform/Locale.h"
 #include "platform/qt/Cp1252.h"
@@ -12,25 +13,24 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 #include <utility>
 #include <vector>
-#include <unistd.h>
 
 namespace {
-
-constexpr const char* NoDisplay =
-    "Pivolette : aucun affichage graphique n'est disponible, lancez le programme depuis une "
-    "session graphique.\n";
 
 TApplication TheApplication;
 // Deleted by Terminate: destroyed at exit, after Qt's own statics, it would crash.
 QApplication* QtApplication = nullptr;
 char Separator = '.';
 
-// Only the program's name reaches Qt: the program reads no command line.
+// Only the program's name and the platform it chose reach Qt: the program
+// reads no command line.
 int QtArgc = 1;
 char ProgramName[] = "pivolette";
-char* QtArgv[] = {ProgramName, nullptr};
+char PlatformOption[] = "-platform";
+std::string PlatformPlugins;
+char* QtArgv[] = {ProgramName, nullptr, nullptr, nullptr};
 
 // Qt's own messages while it connects to the display: held back, and shown
 // only if it succeeds, so that a missing display gives one clear line.
@@ -38,12 +38,16 @@ QtMessageHandler PreviousHandler = nullptr;
 std::vector<std::pair<QtMsgType, QString>> HeldMessages;
 
 void StartupMessageHandler(QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+    HeldMessages.emplace_back(Type, Message);
     if (Type == QtFatalMsg) {
-        std::fputs(NoDisplay, stderr);
+        std::vector<std::string> Said;
+        for (const auto& Held : HeldMessages) {
+            Said.push_back(Held.second.toStdString());
+        }
+        std::fputs(StartupFailureMessage(Said).c_str(), stderr);
         std::fflush(stderr);
         _exit(1);
     }
-    HeldMessages.emplace_back(Type, Message);
 }
 
 void ReadDecimalSeparator() {
@@ -65,12 +69,9 @@ protected:
 
 TSettingsWatcher* SettingsWatcher = nullptr;
 
-bool DisplayNamed() {
-    const auto Set = [](const char* Name) {
-        const char* Value = std::getenv(Name);
-        return Value != nullptr && *Value != '\0';
-    };
-    return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+std::string EnvironmentValue(const char* Name) {
+    const char* Value = std::getenv(Name);
+    return Value != nullptr ? Value : "";
 }
 
 } // namespace
@@ -87,9 +88,18 @@ void TApplication::Initialize() {
     if (QCoreApplication::instance() != nullptr) {
         return;
     }
-    if (!DisplayNamed()) {
-        std::fputs(NoDisplay, stderr);
+    const TPlatformChoice Choice =
+        ChoosePlatform(EnvironmentValue("QT_QPA_PLATFORM"), EnvironmentValue("DISPLAY"),
+                       EnvironmentValue("WAYLAND_DISPLAY"));
+    if (Choice.NoDisplay) {
+        std::fputs(NoDisplayMessage().c_str(), stderr);
         std::exit(1);
+    }
+    if (!Choice.Plugins.empty()) {
+        PlatformPlugins = Choice.Plugins;
+        QtArgv[1] = PlatformOption;
+        QtArgv[2] = PlatformPlugins.data();
+        QtArgc = 3;
     }
     PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
     QtApplication = new QApplication(QtArgc, QtArgv);

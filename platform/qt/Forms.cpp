@@ -1,5 +1,6 @@
 #include "platform/qt/CanvasTarget.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/FrameExtents.h"
 #include "platform/qt/Widgets.h"
 
 #include <QAccessible>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -317,17 +319,46 @@ QtForm::QtForm(TForm& AOwner)
 void QtForm::setVisible(bool Visible) {
     if (Visible && !Placed && !isVisible()) {
         Placed = true;
+        // The frame's size, asked before the window is mapped, lets the window
+        // manager put it in its final place at once: no visible jump.
+        const std::optional<QMargins> Frame = RequestFrameExtents(*this);
+        FrameCentred = Frame.has_value();
         if (const QScreen* Screen = QGuiApplication::primaryScreen()) {
-            const QRect Frame = frameGeometry();
-            const QRect Area = Screen->geometry();
-            move(std::max(0, (Area.width() - Frame.width()) / 2) + Area.x(),
-                 std::max(0, (Area.height() - Frame.height()) / 2) + Area.y());
+            const QMargins Margins = Frame.value_or(QMargins());
+            const QPoint At = CentredFramePosition(Screen->geometry(), size().grownBy(Margins));
+            // The client area's place: the frame then lies around it.
+            setGeometry(QRect(At + QPoint(Margins.left(), Margins.top()), size()));
         }
     }
     QWidget::setVisible(Visible);
 }
 
+// Where the frame could not be known in advance, it is centred once, as soon
+// as the window manager has put it on and Qt reports it.
+void QtForm::CentreFrameOnceKnown() {
+    if (!Placed || FrameCentred || !isVisible() || windowHandle() == nullptr ||
+        screen() == nullptr) {
+        return;
+    }
+    const QMargins Margins = windowHandle()->frameMargins();
+    if (Margins.isNull()) {
+        return;
+    }
+    FrameCentred = true;
+    const QRect Frame = geometry().marginsAdded(Margins);
+    const QPoint At = CentredFramePosition(screen()->geometry(), Frame.size());
+    if ((At - Frame.topLeft()).manhattanLength() > 1) {
+        setGeometry(QRect(At + QPoint(Margins.left(), Margins.top()), size()));
+    }
+}
+
+void QtForm::moveEvent(QMoveEvent* Event) {
+    QWidget::moveEvent(Event);
+    CentreFrameOnceKnown();
+}
+
 void QtForm::paintEvent(QPaintEvent*) {
+    CentreFrameOnceKnown();
     QPainter Painter(this);
     ActivePainter = &Painter;
     if (Owner.OnPaint) {

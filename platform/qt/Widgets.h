@@ -32,6 +32,7 @@ public:
 
 protected:
     void setVisible(bool Visible) override;
+    void moveEvent(QMoveEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
@@ -39,8 +40,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
+    void CentreFrameOnceKnown();
+
     TForm& Owner;
     bool Placed = false;
+    // The outer frame, not only the client area, is centred on the screen.
+    bool FrameCentred = false;
     // A left press in the window captures the mouse until the left button is released.
     bool LeftCaptured = false;
 };
@@ -101,5 +106,4 @@ bool TypesCharacters(Qt::KeyboardModifiers Modifiers);
 // Every typed character the code page can carry, in order.
 void DeliverTypedCharacters(const QString& Typed, const TKeyPressEvent& Handler, TObject* Sender);
 // The characters of a key press, unless its modifiers make it a shortcut.
-void DeliverTypedCharacters(const QKeyEvent& Event, const TKeyPressEvent& Handler,
-                            TObject* Sender);
+void DeliverTypedCharacters(const QKeyEvent& Event, const TKeyPressEvent& Handler, TObject* Sender);

@@ -12,13 +12,16 @@ int Picture::Count(Rgb C) const {
 
 Box Picture::BoundingBox(const std::function<bool(Rgb)>& Pass, std::optional<Box> Within,
                          std::optional<Box> Excluding) const {
-    const Box Area = Within.value_or(Box{0, 0, W - 1, H - 1});
+    return BoundingBoxWhere(
+        [&](int X, int Y) { return !(Excluding && Excluding->Contains(X, Y)) && Pass(At(X, Y)); },
+        Within.value_or(Box{0, 0, W - 1, H - 1}));
+}
+
+Box Picture::BoundingBoxWhere(const std::function<bool(int, int)>& Pass, const Box& Area) const {
     Box Found{W, H, -1, -1};
     for (int Y = std::max(Area.Top, 0); Y <= std::min(Area.Bottom, H - 1); ++Y)
         for (int X = std::max(Area.Left, 0); X <= std::min(Area.Right, W - 1); ++X) {
-            if (Excluding && Excluding->Contains(X, Y))
-                continue;
-            if (!Pass(At(X, Y)))
+            if (!Pass(X, Y))
                 continue;
             Found.Left = std::min(Found.Left, X);
             Found.Right = std::max(Found.Right, X);

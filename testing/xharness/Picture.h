@@ -45,6 +45,8 @@ public:
     // Smallest box around the pixels that pass, optionally looking only inside Within.
     Box BoundingBox(const std::function<bool(Rgb)>& Pass, std::optional<Box> Within = std::nullopt,
                     std::optional<Box> Excluding = std::nullopt) const;
+    // Smallest box around the points (X, Y) that pass, looking only inside Within.
+    Box BoundingBoxWhere(const std::function<bool(int X, int Y)>& Pass, const Box& Within) const;
     // Number of 8-connected regions of colour C.
     int Regions(Rgb C) const;
 

@@ -49,18 +49,6 @@ void PlayWholeSeries(PivoletteSession& S, unsigned long Key = XK_r) {
     ASSERT_TRUE(ReportShown(S)) << "no report after twenty clicks";
 }
 
-std::optional<CopiedReport> CopyWithButton(PivoletteSession& S) {
-    S.ClearClipboard();
-    S.ClickCopyButton();
-    const auto Copy = S.WaitForCopy();
-    if (!Copy)
-        return std::nullopt;
-    std::string Why;
-    auto Report = ParseCopiedReport(Copy->Windows1252, Why);
-    EXPECT_TRUE(Report) << Why;
-    return Report;
-}
-
 struct Gesture {
     const char* Name;
     std::function<void(PivoletteSession&)> Do;
@@ -76,6 +64,13 @@ void PressMoveRelease(PivoletteSession& S, unsigned Button, int FromX, int FromY
     S.X().Button(Button, true);
     S.MoveTo(ToX, ToY);
     S.X().Button(Button, false);
+}
+
+void ClickOutsideWhileHeld(PivoletteSession& S, unsigned Held) {
+    S.MoveTo(Corner, Corner);
+    S.X().Button(Held, true);
+    S.Click(OutsideX, OutsideY, 1);
+    S.X().Button(Held, false);
 }
 } // namespace
 
@@ -132,6 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
             [](PivoletteSession& S) { PressMoveRelease(S, 2, Corner, Corner, OutsideX, OutsideY); },
             0},
         Gesture{"ClickOutside", [](PivoletteSession& S) { S.Click(OutsideX, OutsideY, 1); }, 0},
+        // A right or middle press does not take the mouse: the left click outside belongs to
+        // whatever is there.
+        Gesture{"LeftClickOutsideWhileRightHeld",
+                [](PivoletteSession& S) { ClickOutsideWhileHeld(S, 3); }, 0},
+        Gesture{"LeftClickOutsideWhileMiddleHeld",
+                [](PivoletteSession& S) { ClickOutsideWhileHeld(S, 2); }, 0},
         Gesture{"WheelClicks",
                 [](PivoletteSession& S) {
                     S.Click(Corner, Corner, 4);
@@ -212,8 +213,10 @@ TEST(KeyOnCopyButton, StartKeysTypedWhileItHasTheFocusStartASeries) {
         });
         ASSERT_TRUE(F.Red)
             << "typing " << static_cast<char>(Key) << " on the focused button started no series";
-        EXPECT_TRUE(PivoletteSession::ButtonArea(F.Field).Empty())
-            << "the button stays shown during a series";
+        const Box Button = PivoletteSession::ButtonArea(F.Field);
+        EXPECT_TRUE(Button.Empty()) << "the button stays shown during a series: something at "
+                                    << Button.Left << ".." << Button.Right << " x " << Button.Top
+                                    << ".." << Button.Bottom;
         EXPECT_EQ(F.Blue.has_value(), Key == XK_a);
         HitCentres(S, 20);
         ASSERT_TRUE(ReportShown(S));
@@ -248,3 +251,34 @@ TEST(Keyboard, OnlyRAndAStartASeries) {
     }
 }
 
+namespace {
+struct ModifiedKey {
+    const char* Name;
+    unsigned long Modifier;
+};
+void PrintTo(const ModifiedKey& K, std::ostream* Out) {
+    *Out << K.Name;
+}
+} // namespace
+
+class ModifiedLetters : public testing::TestWithParam<ModifiedKey> {};
+
+// With Alt, Super or Control held, R and A are shortcuts, not typed letters.
+TEST_P(ModifiedLetters, StartNoSeries) {
+    const unsigned long Modifier = GetParam().Modifier;
+    PivoletteSession S;
+    for (const unsigned long Key : {XK_r, XK_R, XK_a, XK_A}) {
+        S.X().Key(Modifier, true);
+        S.X().Type(Key);
+        S.X().Key(Modifier, false);
+    }
+    EXPECT_FALSE(S.Settle().Red) << GetParam().Name << " with a letter started a series";
+    // The same letters alone still do.
+    StartSeries(S, XK_r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ModifiedLetters,
+                         testing::Values(ModifiedKey{"Alt", XK_Alt_L},
+                                         ModifiedKey{"Super", XK_Super_L},
+                                         ModifiedKey{"Control", XK_Control_L}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });

@@ -1,12 +1,28 @@
 #include "PivoletteSession.h"
 
+// Before Xlib, whose macros (None, Bool) would clash with its names.
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
+
+std::optional<CopiedReport> CopyWithButton(PivoletteSession& S) {
+    S.ClearClipboard();
+    S.ClickCopyButton();
+    const auto Copy = S.WaitForCopy();
+    if (!Copy)
+        return std::nullopt;
+    std::string Why;
+    auto Report = ParseCopiedReport(Copy->Windows1252, Why);
+    EXPECT_TRUE(Report) << Why;
+    return Report;
+}
 
 std::string ProgramPath() {
     const char* Other = std::getenv("PIVOLETTE_E2E_PROGRAM");
@@ -269,8 +285,21 @@ std::string PivoletteSession::CheckTextBlock(const Picture& Field, const Box& Fi
 }
 
 Box PivoletteSession::ButtonArea(const Picture& Field, double Scale) {
-    // The text never reaches this corner, so anything not white there belongs to the button.
-    const Box Corner = Scaled(
-        Box{CopyButton.Left - 20, 0, FieldSize - 1, CopyButton.Bottom + 2}, Scale);
-    return Field.BoundingBox([](Rgb P) { return !(P == White); }, Corner);
+    // The text never reaches this corner, so anything not white there belongs to the button,
+    // unless a target is drawn there: the squares of the targets, outline included, are left
+    // out.
+    const Box Corner =
+        Scaled(Box{CopyButton.Left - 20, 0, FieldSize - 1, CopyButton.Bottom + 2}, Scale);
+    std::vector<Box> Targets;
+    for (const Rgb C : {TargetRed, FollowingBlue})
+        if (const auto T = FindTarget(Field, C))
+            Targets.push_back(Box{T->Fill.Left - 2, T->Fill.Top - 2, T->Fill.Right + 2,
+                                  T->Fill.Bottom + 2});
+    return Field.BoundingBoxWhere(
+        [&](int X, int Y) {
+            return !(Field.At(X, Y) == White) &&
+                   std::none_of(Targets.begin(), Targets.end(),
+                                [&](const Box& T) { return T.Contains(X, Y); });
+        },
+        Corner);
 }

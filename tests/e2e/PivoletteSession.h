@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CopiedReport.h"
 #include "Field.h"
 #include "xharness/ChildProcess.h"
 #include "xharness/VirtualScreen.h"
@@ -136,6 +137,10 @@ private:
     XWindow Main = 0;
     Box Client;
 };
+
+// Clicks the copy button and reads the report it put on the clipboard; nothing when it put
+// none there, and a failure recorded when what it put there is not a report.
+std::optional<CopiedReport> CopyWithButton(PivoletteSession& S);
 
 // The program under test: the one built here, or another build named by PIVOLETTE_E2E_PROGRAM.
 std::string ProgramPath();

@@ -37,8 +37,9 @@ public:
 class TQueuedRandom final : public TRandomSource {
 public:
     std::deque<std::int32_t> Values;
+    std::vector<std::uint64_t> Seeds;
 
-    void Seed(std::uint64_t) override {}
+    void Seed(std::uint64_t Value) override { Seeds.push_back(Value); }
     std::int32_t Next(std::int32_t Range) override {
         EXPECT_EQ(Range, 350);
         if (Values.empty()) {

@@ -18,12 +18,12 @@ enum TKeyChord : unsigned {
 
 struct TTypedKeyCase {
     const char* Name;
-    char Letter;       // the key's own letter, lower case
-    unsigned Chord;    // TKeyChord flags
-    char Translated;   // the character the keyboard layout makes of it (0: none)
-    bool Typed;        // the window's character handler receives Translated
-    bool Starts;       // a series starts
-    TTestMode Mode;    // of the series started
+    char Letter;     // the key's own letter, lower case
+    unsigned Chord;  // TKeyChord flags
+    char Translated; // the character the keyboard layout makes of it (0: none)
+    bool Typed;      // the window's character handler receives Translated
+    bool Starts;     // a series starts
+    TTestMode Mode;  // of the series started
 };
 
 // The French layout's AltGr+E gives the euro sign, byte 0x80 in Windows-1252.

@@ -1,8 +1,7 @@
 #include "core/Report.h"
 #include "tests/PrintCase.h"
+#include "tests/shared/ExpectedScore.h"
 #include "tests/shared/WorkedExampleText.h"
-
-#include "core/Scoring.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +18,7 @@ using ::PrintTo;
 
 // A sample as a series would record it: the press Offset pixels right of the centre.
 TStat Sample(std::uint32_t Time, std::int32_t Offset) {
-    const TClickScore Score = ScoreClick(200, 200, 200 + Offset, 200);
-    return TStat(Time, Score.Precision, Score.Hit);
+    return TStat(Time, ExpectedPrecision(Offset, 0), ExpectedHit(Offset, 0));
 }
 
 // Twenty samples made of five, repeated four times: 620 ms at 5 px, 540 ms at

@@ -79,6 +79,26 @@ TEST(ScoreClick, RoundsEachStepInTheExtendedFormat) {
     EXPECT_EQ(ScoreClick(0, 0, 6, 5).Precision, 4000.5761659477439);
 }
 
+TEST(ScoreClick, TakesTheDistanceInTheExtendedFormat) {
+    // A press 1 px across and 8 px down from the centre. The distance
+    // 8 x sqrt(1 + 1/64), rounded to the extended format and then to a double
+    // as D, differs in its last bit from the same distance worked out in
+    // doubles, and the precision follows.
+    const long double Quotient = 1.0L / 8.0L;
+    const long double Distance = 8.0L * std::sqrt(1.0L + Quotient * Quotient);
+    const double D = static_cast<double>(Distance - 2.0L);
+    const double DInDoubles = 8.0 * std::sqrt(1.0 + 0.125 * 0.125) - 2.0;
+    ASSERT_NE(D, DInDoubles) << "this offset does not tell the two formats apart";
+    const long double Base = static_cast<long double>(D) + 10.0L;
+    const double Expected = static_cast<double>(1'000'000.0L / (Base * Base));
+    const long double BaseInDoubles = static_cast<long double>(DInDoubles) + 10.0L;
+    ASSERT_NE(Expected, static_cast<double>(1'000'000.0L / (BaseInDoubles * BaseInDoubles)));
+
+    EXPECT_EQ(ScoreClick(200, 200, 201, 208).Precision, Expected);
+    EXPECT_EQ(ScoreClick(200, 200, 192, 199).Precision, Expected);
+    EXPECT_TRUE(ScoreClick(200, 200, 201, 208).Hit);
+}
+
 TEST(ClickDistance, IsExactForPythagoreanOffsets) {
     EXPECT_EQ(ClickDistance(10, 10, 13, 14), 5.0L);
     EXPECT_EQ(ClickDistance(10, 10, -2, -6), 20.0L);

@@ -109,14 +109,14 @@ TEST_P(ReplaceAllEndless, RefusesACallThatWouldNeverEnd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReplaceAllEndless,
-    testing::Values(TEndlessCase{"CrToCrLf", "a\rb", "\r", "\r\n"},
-                    TEndlessCase{"SameText", "aaa", "a", "a"},
-                    TEndlessCase{"SearchInsideReplacement", "xabx", "ab", "cabc"},
-                    TEndlessCase{"SearchAtTheEndOfTheText", "xyza", "a", "ba"},
-                    TEndlessCase{"WholeTextIsTheSearch", "a", "a", "a"}),
-    [](const auto& Info) { return CaseName(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceAllEndless,
+                         testing::Values(TEndlessCase{"CrToCrLf", "a\rb", "\r", "\r\n"},
+                                         TEndlessCase{"SameText", "aaa", "a", "a"},
+                                         TEndlessCase{"SearchInsideReplacement", "xabx", "ab",
+                                                      "cabc"},
+                                         TEndlessCase{"SearchAtTheEndOfTheText", "xyza", "a", "ba"},
+                                         TEndlessCase{"WholeTextIsTheSearch", "a", "a", "a"}),
+                         [](const auto& Info) { return CaseName(Info.param.Name); });
 
 struct TTextBeforeCase {
     const char* Name;

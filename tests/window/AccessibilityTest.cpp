@@ -2,6 +2,7 @@
 #include "WorkedExample.h"
 
 #include "platform/qt/Cp1252.h"
+#include "tests/shared/InstructionLines.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -24,8 +25,7 @@ TEST_F(WindowTest, ScreenReadersReadTheInstructionsTheReportAndTheButton) {
     QAccessibleInterface* Instructions = Accessible(Window->Label1.Widget().Q);
     ASSERT_NE(Instructions, nullptr);
     EXPECT_EQ(Instructions->role(), QAccessible::StaticText);
-    EXPECT_EQ(Instructions->text(QAccessible::Name),
-              AsScreenReaderText(std::string(::Instructions)));
+    EXPECT_EQ(Instructions->text(QAccessible::Name), AsScreenReaderText(InstructionText()));
     EXPECT_TRUE(Instructions->text(QAccessible::Name).contains(QString::fromUtf8("Mode réflexe")));
 
     PlayWorkedExample(Random, Clock, *Window);

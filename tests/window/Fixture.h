@@ -20,7 +20,11 @@
 
 class WindowTest : public testing::Test {
 protected:
+    // The window tests run at 12:34:56.789 UTC.
+    static constexpr std::uint32_t TimeOfDay = 45'296'789;
+
     void SetUp() override {
+        SetTimeOfDaySource([] { return TimeOfDay; });
         SetTimingServices(&Clock);
         SetRandomSource(&Random);
         Window = std::make_unique<TMain>();
@@ -33,6 +37,7 @@ protected:
         Window.reset();
         SetRandomSource(nullptr);
         SetTimingServices(nullptr);
+        SetTimeOfDaySource(nullptr);
     }
 
     QWidget* Form() const { return Window->Widget().Q; }

@@ -1,9 +1,10 @@
 #include "Fixture.h"
 
-#include "core/Scoring.h"
-#include "tests/shared/WindowCases.h"
 #include "tests/PrintCase.h"
+#include "tests/shared/ExpectedScore.h"
+#include "tests/shared/InstructionLines.h"
 #include "tests/shared/MouseCases.h"
+#include "tests/shared/WindowCases.h"
 
 namespace {
 
@@ -74,8 +75,7 @@ TEST_F(WindowTest, StartsWithTheInstructionsCentredOnAWhiteField) {
     EXPECT_EQ(Window->Label1.Top(), InstructionsTop);
     EXPECT_EQ(Window->Label1.Left(), 200 - Window->Label1.Width() / 2);
     EXPECT_GT(Window->Label1.Width(), 250);
-    EXPECT_EQ(std::count(Window->Label1.Caption().begin(), Window->Label1.Caption().end(), '\r'),
-              InstructionsLineBreaks);
+    EXPECT_EQ(Window->Label1.Caption(), InstructionText());
 
     EXPECT_FALSE(Window->StatLabel.Visible());
     EXPECT_FALSE(Window->CopyStats.Visible());
@@ -86,6 +86,29 @@ TEST_F(WindowTest, StartsWithTheInstructionsCentredOnAWhiteField) {
 
     EXPECT_FALSE(Window->Running);
     ExpectWhiteOutside(*Window->Surface, {});
+}
+
+TEST_F(WindowTest, TheGeneratorIsSeededOnceFromTheTimeOfDay) {
+    EXPECT_EQ(Random.Seeds, std::vector<std::uint64_t>{TimeOfDay});
+}
+
+TEST_F(WindowTest, TheRealGeneratorPlacesEachTargetXFirst) {
+    SetRandomSource(nullptr);
+    TMain Real;
+    Real.Show();
+    QTest::keyClick(Real.Widget().Q, 'r');
+    // The same seed again gives the draws the window had: x, then y, of the
+    // first target, then of the following one.
+    Randomize();
+    std::vector<std::int32_t> Draws;
+    for (int I = 0; I < 4; ++I) {
+        Draws.push_back(::Random(350));
+    }
+    ASSERT_NE(Draws[0], Draws[1]) << "this seed cannot tell x from y";
+    EXPECT_EQ(Real.CurX, 25 + Draws[0]);
+    EXPECT_EQ(Real.CurY, 25 + Draws[1]);
+    EXPECT_EQ(Real.NextX, 25 + Draws[2]);
+    EXPECT_EQ(Real.NextY, 25 + Draws[3]);
 }
 
 class KeyTest : public WindowTest, public testing::WithParamInterface<TKeyCase> {};
@@ -232,14 +255,24 @@ TEST_F(WindowTest, AReleaseIsScoredAgainstTheMostRecentPress) {
     Type('r');
     Release({390, 390});
     ASSERT_EQ(Samples(), 1U);
-    EXPECT_DOUBLE_EQ((*Window->Stats)[0].Precision, ScoreClick(100, 100, 105, 100).Precision);
+    EXPECT_EQ((*Window->Stats)[0].Precision, ExpectedPrecision(5, 0));
     EXPECT_TRUE((*Window->Stats)[0].Hit);
     // Of two presses, the later one; the release position never counts.
     Press({10, 10});
     Press({200, 221});
     Release({200, 200});
     EXPECT_FALSE((*Window->Stats)[1].Hit);
-    EXPECT_DOUBLE_EQ((*Window->Stats)[1].Precision, ScoreClick(200, 200, 200, 221).Precision);
+    EXPECT_EQ((*Window->Stats)[1].Precision, ExpectedPrecision(0, 21));
+}
+
+TEST_F(WindowTest, TheStoredPrecisionIsWorkedOutInTheExtendedFormat) {
+    QueueTargets({{200, 200}, {300, 300}});
+    Type('r');
+    Press({201, 208});
+    Release({201, 208});
+    ASSERT_EQ(Samples(), 1U);
+    EXPECT_EQ((*Window->Stats)[0].Precision, ExpectedPrecision(1, 8));
+    EXPECT_TRUE((*Window->Stats)[0].Hit);
 }
 
 TEST_F(WindowTest, AReleaseWithNoPressIsScoredAgainstTheOrigin) {
@@ -249,7 +282,7 @@ TEST_F(WindowTest, AReleaseWithNoPressIsScoredAgainstTheOrigin) {
     ASSERT_EQ(Samples(), 1U);
     EXPECT_EQ(Window->DownX, 0);
     EXPECT_EQ(Window->DownY, 0);
-    EXPECT_DOUBLE_EQ((*Window->Stats)[0].Precision, ScoreClick(25, 45, 0, 0).Precision);
+    EXPECT_EQ((*Window->Stats)[0].Precision, ExpectedPrecision(25, 45));
     EXPECT_FALSE((*Window->Stats)[0].Hit);
 }
 
@@ -267,8 +300,8 @@ Qt::MouseButton QtButtonOf(TPointerButton Button) {
     return Qt::BackButton;
 }
 
-// The precision of a press 5 px from the centre: D = 3, 1,000,000 / 13^2.
-const double FivePixelPrecision = static_cast<double>(1'000'000.0L / (13.0L * 13.0L));
+// The precision of a press 5 px from the centre.
+const double FivePixelPrecision = ExpectedPrecision(3, 4);
 
 class ButtonTest : public WindowTest, public testing::WithParamInterface<TReleaseCase> {};
 
