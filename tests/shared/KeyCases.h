@@ -18,7 +18,7 @@ enum TKeyChord : unsigned {
 
 struct TTypedKeyCase {
     const char* Name;
-    char Letter;     // the key's own letter, lower case
+    char Letter;     // the key's own character: a lower-case letter, a digit or a space
     unsigned Chord;  // TKeyChord flags
     char Translated; // the character the keyboard layout makes of it (0: none)
     bool Typed;      // the window's character handler receives Translated
@@ -35,6 +35,9 @@ inline constexpr TTypedKeyCase TypedKeyCases[] = {
     {"ShiftA", 'a', kcShift, 'A', true, true, tmAnticipation},
     {"CapsLockA", 'a', kcCapsLock, 'A', true, true, tmAnticipation},
     {"PlainX", 'x', kcNone, 'x', true, false, tmReflex},
+    {"PlainQ", 'q', kcNone, 'q', true, false, tmReflex},
+    {"Digit1", '1', kcNone, '1', true, false, tmReflex},
+    {"Space", ' ', kcNone, ' ', true, false, tmReflex},
     {"AltR", 'r', kcAlt, 'r', false, false, tmReflex},
     {"AltA", 'a', kcAlt, 'a', false, false, tmReflex},
     {"AltShiftA", 'a', kcAlt | kcShift, 'A', false, false, tmReflex},

@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/win32/Widgets.h"
 #include "tests/shared/FakeSources.h"
+#include "tests/shared/MouseCases.h"
 #include "tests/shared/WindowCases.h"
 #include "tests/shared/WorkedExample.h"
 #include "tests/shared/WorkedExampleText.h"
@@ -33,15 +34,15 @@ struct TButtonMessages {
     WPARAM UpParam;
 };
 
-inline TButtonMessages MessagesOf(TTestButton Button) {
+inline TButtonMessages MessagesOf(TPointerButton Button) {
     switch (Button) {
-    case TTestButton::Left:
+    case pbLeft:
         return {WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, 0};
-    case TTestButton::Right:
+    case pbRight:
         return {WM_RBUTTONDOWN, WM_RBUTTONUP, MK_RBUTTON, 0};
-    case TTestButton::Middle:
+    case pbMiddle:
         return {WM_MBUTTONDOWN, WM_MBUTTONUP, MK_MBUTTON, 0};
-    case TTestButton::Back:
+    case pbOther:
         break;
     }
     return {WM_XBUTTONDOWN, WM_XBUTTONUP, MAKEWPARAM(MK_XBUTTON1, XBUTTON1),
@@ -87,11 +88,11 @@ protected:
         Post(To != nullptr ? To : Form(), WM_CHAR, static_cast<unsigned char>(Key), 1);
     }
 
-    void Press(TPoint At, TTestButton Which = TTestButton::Left) {
+    void Press(TPoint At, TPointerButton Which = pbLeft) {
         const TButtonMessages Messages = MessagesOf(Which);
         Post(Form(), Messages.Down, Messages.DownParam, PointParam(At, Dpi));
     }
-    void Release(TPoint At, TTestButton Which = TTestButton::Left) {
+    void Release(TPoint At, TPointerButton Which = pbLeft) {
         const TButtonMessages Messages = MessagesOf(Which);
         Post(Form(), Messages.Up, Messages.UpParam, PointParam(At, Dpi));
     }

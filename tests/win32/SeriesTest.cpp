@@ -3,6 +3,7 @@
 #include "TargetPixels.h"
 
 #include "core/Scoring.h"
+#include "tests/shared/ExpectedScore.h"
 
 #include <algorithm>
 #include <string>
@@ -92,37 +93,6 @@ TEST_F(Win32WindowTest, TheInstructionsArePaintedOnTheirWhiteLabel) {
     }
     EXPECT_TRUE(InkInFirstColumns);
     EXPECT_EQ(Shown(5, 5), clWhite);
-}
-
-class Win32KeyTest : public Win32WindowTest, public testing::WithParamInterface<TKeyCase> {};
-
-TEST_P(Win32KeyTest, OnlyRAndAStartASeries) {
-    const TKeyCase Case = GetParam();
-    QueueTargets({{100, 100}, {200, 200}});
-    Type(Case.Key);
-    EXPECT_EQ(Window->Running, Case.Starts);
-    if (Case.Starts) {
-        EXPECT_EQ(Window->Mode, Case.Mode);
-        EXPECT_FALSE(Window->Label1.Visible());
-        EXPECT_EQ(Window->CurX, 100);
-        EXPECT_EQ(Window->CurY, 100);
-        EXPECT_EQ(Window->NextX, 200);
-        EXPECT_EQ(Window->NextY, 200);
-        EXPECT_EQ(Samples(), 0U);
-    } else {
-        EXPECT_TRUE(Window->Label1.Visible());
-        EXPECT_EQ(Window->Stats, nullptr);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, Win32KeyTest, testing::ValuesIn(KeyCases));
-
-TEST_F(Win32WindowTest, AltWithALetterStartsNothing) {
-    for (const char Key : {'r', 'R', 'a', 'A'}) {
-        Post(Form(), WM_SYSCHAR, static_cast<unsigned char>(Key), 1 << 29);
-    }
-    EXPECT_FALSE(Window->Running);
-    EXPECT_TRUE(Window->Label1.Visible());
 }
 
 TEST_F(Win32WindowTest, KeysDuringASeriesDoNothing) {
@@ -218,29 +188,60 @@ TEST_F(Win32WindowTest, AReleaseIsScoredAgainstTheMostRecentPress) {
     ASSERT_EQ(Samples(), 1U);
     EXPECT_DOUBLE_EQ((*Window->Stats)[0].Precision, ScoreClick(100, 60, 105, 60).Precision);
     EXPECT_TRUE((*Window->Stats)[0].Hit);
-    Press({10, 10}, TTestButton::Right);
-    Press({200, 221}, TTestButton::Middle);
-    Release({200, 200}, TTestButton::Middle);
+    Press({10, 10}, pbRight);
+    Press({200, 221}, pbMiddle);
+    Release({200, 200}, pbMiddle);
     ASSERT_EQ(Samples(), 2U);
     EXPECT_FALSE((*Window->Stats)[1].Hit);
     EXPECT_DOUBLE_EQ((*Window->Stats)[1].Precision, ScoreClick(200, 200, 200, 221).Precision);
 }
 
-class Win32ButtonTest : public Win32WindowTest, public testing::WithParamInterface<TButtonCase> {};
+class Win32ButtonTest : public Win32WindowTest, public testing::WithParamInterface<TReleaseCase> {};
 
-TEST_P(Win32ButtonTest, OutsideTheClientAreaOnlyTheLeftReleaseIsSeen) {
-    const TButtonCase Case = GetParam();
-    QueueTargets({{100, 100}, {200, 200}});
+TEST_P(Win32ButtonTest, EachButtonsPressIsStoredAndOutsideOnlyTheLeftReleaseIsSeen) {
+    const TReleaseCase& Case = GetParam();
+    QueueTargets({{CaseTargetX, CaseTargetY}, {200, 200}});
     Type('r');
-    Press(ButtonCasePress, Case.Button);
-    Release(Case.ReleasedAt, Case.Button);
-    EXPECT_EQ(Samples(), Case.Scored ? 1U : 0U);
-    EXPECT_EQ(Window->CurX, Case.Scored ? 200 : 100);
+    Press({CasePressX, CasePressY}, Case.Button);
+    Release({Case.ReleaseX, Case.ReleaseY}, Case.Button);
     // Whatever the button, no capture outlives its release.
     EXPECT_EQ(GetCapture(), nullptr);
+    if (!Case.Scored) {
+        EXPECT_EQ(Samples(), 0U);
+        EXPECT_EQ(Window->CurX, CaseTargetX);
+        return;
+    }
+    ASSERT_EQ(Samples(), 1U);
+    EXPECT_EQ((*Window->Stats)[0].Precision, ExpectedPrecision(CasePressX - CaseTargetX,
+                                                               CasePressY - CaseTargetY));
+    EXPECT_TRUE((*Window->Stats)[0].Hit);
+    EXPECT_EQ(Window->CurX, 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, Win32ButtonTest, testing::ValuesIn(ButtonCases));
+INSTANTIATE_TEST_SUITE_P(Buttons, Win32ButtonTest, testing::ValuesIn(ReleaseCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+class Win32HeldButtonTest : public Win32WindowTest,
+                            public testing::WithParamInterface<THeldButtonCase> {};
+
+TEST_P(Win32HeldButtonTest, ALeftClickOutsideTheWindowIsNotTheWindows) {
+    const THeldButtonCase& Case = GetParam();
+    QueueTargets({{CaseTargetX, CaseTargetY}, {200, 200}});
+    Type('r');
+    Press({CaseTargetX, CaseTargetY}, Case.Held);
+    // Without a capture, the left click at (OutsideX, OutsideY) goes to whatever
+    // window lies there, not to this one.
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Samples(), 0U);
+    // The held button's own release over the window scores its press.
+    Release({150, 150}, Case.Held);
+    ASSERT_EQ(Samples(), 1U);
+    EXPECT_EQ((*Window->Stats)[0].Precision, 10000.0);
+    EXPECT_TRUE((*Window->Stats)[0].Hit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Win32HeldButtonTest, testing::ValuesIn(HeldButtonCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(Win32WindowTest, ALeftPressCapturesTheMouseUntilItsRelease) {
     Press({50, 50});

@@ -111,29 +111,6 @@ TEST_F(WindowTest, TheRealGeneratorPlacesEachTargetXFirst) {
     EXPECT_EQ(Real.NextY, 25 + Draws[3]);
 }
 
-class KeyTest : public WindowTest, public testing::WithParamInterface<TKeyCase> {};
-
-TEST_P(KeyTest, OnlyRAndAStartASeries) {
-    const TKeyCase Case = GetParam();
-    QueueTargets({{100, 100}, {200, 200}});
-    Type(Case.Key);
-    EXPECT_EQ(Window->Running, Case.Starts);
-    if (Case.Starts) {
-        EXPECT_EQ(Window->Mode, Case.Mode);
-        EXPECT_FALSE(Window->Label1.Visible());
-        EXPECT_EQ(Window->CurX, 100);
-        EXPECT_EQ(Window->CurY, 100);
-        EXPECT_EQ(Window->NextX, 200);
-        EXPECT_EQ(Window->NextY, 200);
-        EXPECT_EQ(Samples(), 0U);
-    } else {
-        EXPECT_TRUE(Window->Label1.Visible());
-        EXPECT_EQ(Window->Stats, nullptr);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, KeyTest, testing::ValuesIn(KeyCases));
-
 TEST_F(WindowTest, KeysDuringASeriesDoNothing) {
     QueueTargets({{100, 100}, {200, 200}});
     Type('r');

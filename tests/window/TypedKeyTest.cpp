@@ -3,7 +3,9 @@
 #include "platform/qt/Cp1252.h"
 #include "tests/PrintCase.h"
 #include "tests/shared/KeyCases.h"
+#include "tests/shared/TypedKeyOutcome.h"
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -35,7 +37,9 @@ protected:
     }
 
     void Press(const TTypedKeyCase& Case, QWidget* Receiver) {
-        const auto Code = static_cast<Qt::Key>(Qt::Key_A + (Case.Letter - 'a'));
+        // Qt's codes for letters, digits and the space are their upper-case characters.
+        const auto Code =
+            static_cast<Qt::Key>(std::toupper(static_cast<unsigned char>(Case.Letter)));
         const QString Text =
             Case.Translated != 0 ? FromCp1252(std::string(1, Case.Translated)) : QString();
         QTest::sendKeyEvent(QTest::Click, Receiver, Code, Text, ModifiersOf(Case.Chord));
@@ -48,13 +52,7 @@ TEST_P(TypedKeyTest, OnlyTypedLettersStartASeries) {
     const TTypedKeyCase& Case = GetParam();
     QueueTargets({{100, 100}, {200, 200}});
     Press(Case, Form());
-    EXPECT_EQ(Received, Case.Typed ? std::string(1, Case.Translated) : std::string());
-    EXPECT_EQ(Window->Running, Case.Starts);
-    EXPECT_EQ(Window->Label1.Visible(), !Case.Starts);
-    if (Case.Starts) {
-        EXPECT_EQ(Window->Mode, Case.Mode);
-        EXPECT_EQ(Window->CurX, 100);
-    }
+    ExpectTypedKeyOutcome(*Window, Case, Received);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TypedKeyTest, testing::ValuesIn(TypedKeyCases),
@@ -63,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, TypedKeyTest, testing::ValuesIn(TypedKeyCases),
 // The copy button hands typed characters to the same handler.
 TEST_P(TypedKeyTest, OnTheFocusedCopyButtonToo) {
     const TTypedKeyCase& Case = GetParam();
+    if (Case.Letter == ' ') {
+        GTEST_SKIP() << "the space bar is the focused button's own key: it clicks it";
+    }
     Window->CopyStats.Show();
     Button()->setFocus();
     Press(Case, Button());

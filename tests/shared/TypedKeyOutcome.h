@@ -1,0 +1,31 @@
+#pragma once
+
+// What the window must show after a key of the typed-key table, checked the same
+// way by both builds' window tests. The targets queued before the key are at
+// (100, 100) and (200, 200).
+
+#include "app/MainUnit.h"
+#include "tests/shared/KeyCases.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Received: the characters the window's character handler was given.
+inline void ExpectTypedKeyOutcome(const TMain& Window, const TTypedKeyCase& Case,
+                                  const std::string& Received) {
+    EXPECT_EQ(Received, Case.Typed ? std::string(1, Case.Translated) : std::string());
+    EXPECT_EQ(Window.Running, Case.Starts);
+    EXPECT_EQ(Window.Label1.Visible(), !Case.Starts);
+    if (Case.Starts) {
+        EXPECT_EQ(Window.Mode, Case.Mode);
+        EXPECT_EQ(Window.CurX, 100);
+        EXPECT_EQ(Window.CurY, 100);
+        EXPECT_EQ(Window.NextX, 200);
+        EXPECT_EQ(Window.NextY, 200);
+        ASSERT_NE(Window.Stats, nullptr);
+        EXPECT_TRUE(Window.Stats->empty());
+    } else {
+        EXPECT_EQ(Window.Stats, nullptr);
+    }
+}
