@@ -6,6 +6,8 @@
 #include "platform/Timing.h"
 #include "platform/qt/Widgets.h"
 
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -68,6 +70,8 @@ protected:
         SetRandomSource(&Random);
         Window = std::make_unique<TMain>();
         Window->Show();
+        // Until the window system has exposed it, the window paints nothing.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form()));
         Main = Window.get();
     }
 
@@ -123,6 +127,17 @@ protected:
         }
         // Later QTest clicks must not pair with these.
         QTest::lastMouseTimestamp = Stamp + QTest::mouseDoubleClickInterval;
+    }
+
+    // What the window last painted: the offscreen platform's grab reads the
+    // window's backing store, so a paint that did not happen shows, unlike
+    // QWidget::grab(), which paints afresh.
+    QImage Painted() const {
+        return Form()
+            ->screen()
+            ->grabWindow(Form()->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     std::size_t Samples() const { return Window->Stats ? Window->Stats->size() : 0; }
