@@ -7,6 +7,8 @@
 #include "platform/qt/Widgets.h"
 #include "tests/shared/FakeSources.h"
 
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -29,6 +31,8 @@ protected:
         SetRandomSource(&Random);
         Window = std::make_unique<TMain>();
         Window->Show();
+        // Until the window system has exposed it, the window paints nothing.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form()));
         Main = Window.get();
     }
 
@@ -79,6 +83,17 @@ protected:
         }
         // Later QTest clicks must not pair with these.
         QTest::lastMouseTimestamp = Stamp + QTest::mouseDoubleClickInterval;
+    }
+
+    // What the window last painted: the offscreen platform's grab reads the
+    // window's backing store, so a paint that did not happen shows, unlike
+    // QWidget::grab(), which paints afresh.
+    QImage Painted() const {
+        return Form()
+            ->screen()
+            ->grabWindow(Form()->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     std::size_t Samples() const { return Window->Stats ? Window->Stats->size() : 0; }

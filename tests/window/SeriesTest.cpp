@@ -215,6 +215,23 @@ TEST_F(WindowTest, TimesRunFromTheKeyPressAndThenFromEachRelease) {
     EXPECT_EQ((*Window->Stats)[1].Time, 540U);
 }
 
+TEST_F(WindowTest, TheSeriesClockIsStampedBeforeTheFirstTargetIsDrawn) {
+    // Each paint of the window takes 7 ms of the clock.
+    const TNotifyEvent Paint = Window->OnPaint;
+    Window->OnPaint = [this, Paint](TObject* Sender) {
+        Paint(Sender);
+        Clock.Now += 7;
+    };
+    QueueTargets({{100, 100}, {200, 200}});
+    Type('r');
+    ASSERT_TRUE(Window->Running);
+    Clock.Now += 300;
+    Release({0, 0});
+    ASSERT_EQ(Samples(), 1U);
+    // The key press's time, then one paint that showed the first target.
+    EXPECT_EQ((*Window->Stats)[0].Time, 307U);
+}
+
 TEST_F(WindowTest, TimesAreRightAcrossTheWrapOfTheMillisecondCount) {
     Clock.Now = 4'294'967'000; // 296 ms before the 32-bit count wraps
     QueueTargets({{100, 100}});
@@ -406,7 +423,7 @@ TEST_F(WindowTest, TheTwentiethReleaseEndsTheSeriesOnAWhiteField) {
 TEST_F(WindowTest, TheWindowShowsTheSurface) {
     QueueTargets({{100, 100}, {300, 300}});
     Type('r');
-    const QImage Shown = Form()->grab().toImage();
+    const QImage Shown = Painted();
     EXPECT_EQ(QColor(Shown.pixel(100, 100)), QColor(255, 0, 0));
     EXPECT_EQ(QColor(Shown.pixel(5, 395)), QColor(255, 255, 255));
 }
