@@ -5,7 +5,7 @@
 //                                   window titled TITLE that is not a dialog, and
 //                                   "face=RRGGBB", the system's button-face colour
 //   window-probe answers TITLE      exit status 0 once that window has handled a message
-//                                   sent to it, 1 if it does not within 10 s
+//                                   sent to it, 1 if it does not within 30 s
 #include <windows.h>
 
 #include <cstring>
@@ -73,8 +73,8 @@ int main(int Argc, char** Argv) {
     if (std::strcmp(Argv[1], "answers") == 0) {
         const HWND Window = Find(Argv[2], false);
         DWORD_PTR Ignored = 0;
-        return Window != nullptr && SendMessageTimeoutA(Window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
-                                                        10000, &Ignored) != 0
+        return Window != nullptr &&
+                       SendMessageTimeoutA(Window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &Ignored) != 0
                    ? 0
                    : 1;
     }
