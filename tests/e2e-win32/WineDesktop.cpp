@@ -83,7 +83,9 @@ bool WineDesktop::Answers(const std::string& Title) {
 
 std::string WineDesktop::WindowState(const std::string& Title) {
     const Result R = Run("window-probe", {"state", Title});
-    return R.Status == 0 ? R.Output : "no window";
+    if (R.Status == 0)
+        return R.Output;
+    return "no window (window-probe status " + std::to_string(R.Status) + ": " + R.Output + ")";
 }
 
 WineSession::WineSession(std::optional<int> ShowCommand) : Desktop(WineDesktop::Get()) {

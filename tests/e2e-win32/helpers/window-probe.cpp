@@ -35,6 +35,15 @@ BOOL CALLBACK Visit(HWND Window, LPARAM Parameter) {
     return TRUE;
 }
 
+// Every top-level window's title and class, for a failure message.
+BOOL CALLBACK List(HWND Window, LPARAM) {
+    char Title[256] = {}, Class[256] = {};
+    GetWindowTextA(Window, Title, sizeof Title);
+    GetClassNameA(Window, Class, sizeof Class);
+    fprintf(stderr, "[%s|%s|%d] ", Title, Class, IsWindowVisible(Window) ? 1 : 0);
+    return TRUE;
+}
+
 HWND Find(const char* Title, bool Dialog) {
     Search S{Title, Dialog, nullptr};
     EnumWindows(Visit, reinterpret_cast<LPARAM>(&S));
@@ -61,8 +70,10 @@ int main(int Argc, char** Argv) {
     }
     if (std::strcmp(Argv[1], "state") == 0) {
         const HWND Window = Find(Argv[2], false);
-        if (Window == nullptr)
+        if (Window == nullptr) {
+            EnumWindows(List, 0);
             return 1;
+        }
         const COLORREF Face = GetSysColor(COLOR_BTNFACE);
         fprintf(stderr, "iconic=%d zoomed=%d foreground=%d visible=%d face=%02x%02x%02x",
                 IsIconic(Window) ? 1 : 0, IsZoomed(Window) ? 1 : 0,
