@@ -106,6 +106,10 @@ WineSession::WineSession(std::optional<int> ShowCommand) : Desktop(WineDesktop::
 }
 
 WineSession::~WineSession() {
+    // Closed as a person would; a program killed in the middle of its work can leave the
+    // Wine session in a state that the next program started in it inherits.
+    if (App->Running() && Desktop.Run("window-probe", {"close", "Pivolette"}).Status == 0)
+        App->WaitExit(30s);
     App->Stop();
     // Its windows go with its X connection.
     PollUntil([&] { return Desktop.X().TopLevels("Pivolette").empty(); }, 10s);

@@ -4,6 +4,7 @@
 //   window-probe state TITLE        "iconic=N zoomed=N foreground=N visible=N" for the
 //                                   window titled TITLE that is not a dialog, and
 //                                   "face=RRGGBB", the system's button-face colour
+//   window-probe close TITLE        asks that window to close, as its close box would
 //   window-probe answers TITLE      exit status 0 once that window has handled a message
 //                                   sent to it, 1 if it does not within 30 s
 #include <windows.h>
@@ -80,6 +81,10 @@ int main(int Argc, char** Argv) {
                 GetForegroundWindow() == Window ? 1 : 0, IsWindowVisible(Window) ? 1 : 0,
                 GetRValue(Face), GetGValue(Face), GetBValue(Face));
         return 0;
+    }
+    if (std::strcmp(Argv[1], "close") == 0) {
+        const HWND Window = Find(Argv[2], false);
+        return Window != nullptr && PostMessageA(Window, WM_CLOSE, 0, 0) ? 0 : 1;
     }
     if (std::strcmp(Argv[1], "answers") == 0) {
         const HWND Window = Find(Argv[2], false);
