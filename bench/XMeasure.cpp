@@ -153,13 +153,41 @@ std::chrono::microseconds Us(double Value) {
     return std::chrono::microseconds(static_cast<long>(Value));
 }
 
+// The shared screen of Wine has refused a new client now and then on this busy machine,
+// just after a program ended, while it went on serving the others: asked again for a
+// while before giving up.
+std::unique_ptr<XDriver> Connect(const std::string& Name) {
+    int Refusals = 0;
+    std::unique_ptr<XDriver> Driver;
+    std::string Error;
+    PollUntil(
+        [&] {
+            try {
+                Driver = std::make_unique<XDriver>(Name);
+                return true;
+            } catch (const std::runtime_error& E) {
+                Error = E.what();
+                ++Refusals;
+                return false;
+            }
+        },
+        30s, 100ms);
+    if (!Driver)
+        Fail(Error);
+    if (Refusals > 0)
+        std::fprintf(stderr, "  %s refused %d connection(s), then accepted\n", Name.c_str(),
+                     Refusals);
+    return Driver;
+}
+
 // A binary started on an X server (a private one, or the shared one of Wine), its window
 // with a 400 x 400 client area found, seen and driven in the client area's coordinates.
 class OnScreen {
 public:
     explicit OnScreen(const std::string& Binary)
         : Screen(SharedDisplay.empty() ? std::make_unique<VirtualScreen>() : nullptr),
-          Display(Screen ? Screen->Name() : SharedDisplay), X(Display),
+          Display(Screen ? Screen->Name() : SharedDisplay),
+          Own(Screen ? std::make_unique<XDriver>(Display) : Connect(Display)), X(*Own),
           App(WineLoader.empty() ? Binary : WineLoader,
               WineLoader.empty() ? std::vector<std::string>{} : std::vector<std::string>{Binary},
               ChildProcess::Environment({{"DISPLAY", Display}, {"QT_QPA_PLATFORM", "xcb"}},
@@ -189,7 +217,8 @@ public:
 
     std::unique_ptr<VirtualScreen> Screen;
     std::string Display;
-    XDriver X;
+    std::unique_ptr<XDriver> Own;
+    XDriver& X;
     ChildProcess App;
     XWindow Window = 0;
     Box Area;
@@ -652,9 +681,10 @@ int main(int argc, char** argv) {
         std::printf("| Release to next target readable, max (ms) | %s | %s | — | — |\n",
                     Fixed(Percentile(C.Latencies, 100), 3).c_str(),
                     Fixed(Percentile(FloorClicks.Latencies, 100), 3).c_str());
-        std::printf("| Time waiting for a CPU during a click (program, Xvfb, harness), median (ms) "
-                    "| %s | %s | — | — |\n",
-                    Fixed(Median(C.Waits), 3).c_str(), Fixed(Median(FloorClicks.Waits), 3).c_str());
+        std::printf("| Time waiting for a CPU during a click (program, Xvfb, %sharness), median "
+                    "(ms) | %s | %s | — | — |\n",
+                    Wine ? "wineserver, " : "", Fixed(Median(C.Waits), 3).c_str(),
+                    Fixed(Median(FloorClicks.Waits), 3).c_str());
         std::printf(
             "| Time waiting for a CPU during a click, 99th percentile (ms) | %s | %s | — | — |\n",
             Fixed(Percentile(C.Waits, 99), 3).c_str(),

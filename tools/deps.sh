@@ -17,6 +17,8 @@ screenshots=("${test[@]}" xdotool imagemagick)
 # Wine, a private X server for it, NSIS and zip for the installer and the portable zip, and
 # xdotool to find the installed program's window.
 windows=(cmake ninja-build python3 g++-mingw-w64-x86-64-posix wine64 xvfb xauth nsis zip xdotool)
+# The benchmarks measure pivolette.exe under Wine as well.
+bench+=(g++-mingw-w64-x86-64-posix wine64)
 
 case "${1:-build}" in
 build) wanted=("${build[@]}") ;;

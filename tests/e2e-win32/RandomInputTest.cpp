@@ -36,7 +36,9 @@ TEST(RandomInput, NeitherCrashesNorHangs) {
     RecordProperty("Seed", static_cast<int>(TheSeed));
     std::mt19937 Rng(TheSeed);
     const auto Below = [&](int N) { return std::uniform_int_distribution<int>(0, N - 1)(Rng); };
-    const auto Anywhere = [&] { return std::pair{Below(560) - 80, Below(560) - 80}; };
+    // On the field, left, right and below it, but not on the title bar above it: its
+    // buttons are the system's, and one of them ends the program.
+    const auto Anywhere = [&] { return std::pair{Below(560) - 80, Below(480)}; };
     const std::vector<unsigned long> Keys = AnyKeys();
     const std::vector<unsigned long> Modifiers = {XK_Shift_L, XK_Control_L, XK_Alt_L};
     const std::vector<unsigned> Buttons = {1, 2, 3, 4, 5, 8, 9};

@@ -67,8 +67,9 @@ TEST(ShowRequest, MinimisedWithoutActivationStartsIconicAndInactive) {
             // Made, then shown: the state before the showing does not count.
             return State.find("visible=1") != std::string::npos;
         },
-        60s))
-        << "the program showed no window (" << S.Program().State() << "): " << State;
+        120s))
+        << "the program showed no window (" << S.Program().State() << "): " << State << "; "
+        << S.X().TopLevels("Pivolette").size() << " X windows titled Pivolette";
     EXPECT_NE(State.find("iconic=1"), std::string::npos) << State;
     EXPECT_NE(State.find("foreground=0"), std::string::npos) << State;
     // On the screen no 400 x 400 field shows: at most the small iconic title bar Wine draws

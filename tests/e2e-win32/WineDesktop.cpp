@@ -83,7 +83,9 @@ bool WineDesktop::Answers(const std::string& Title) {
 
 std::string WineDesktop::WindowState(const std::string& Title) {
     const Result R = Run("window-probe", {"state", Title});
-    return R.Status == 0 ? R.Output : "no window";
+    if (R.Status == 0)
+        return R.Output;
+    return "no window (window-probe status " + std::to_string(R.Status) + ": " + R.Output + ")";
 }
 
 WineSession::WineSession(std::optional<int> ShowCommand) : Desktop(WineDesktop::Get()) {
@@ -104,6 +106,10 @@ WineSession::WineSession(std::optional<int> ShowCommand) : Desktop(WineDesktop::
 }
 
 WineSession::~WineSession() {
+    // Closed as a person would; a program killed in the middle of its work can leave the
+    // Wine session in a state that the next program started in it inherits.
+    if (App->Running() && Desktop.Run("window-probe", {"close", "Pivolette"}).Status == 0)
+        App->WaitExit(30s);
     App->Stop();
     // Its windows go with its X connection.
     PollUntil([&] { return Desktop.X().TopLevels("Pivolette").empty(); }, 10s);

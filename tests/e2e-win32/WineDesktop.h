@@ -32,9 +32,9 @@ public:
     // The text of the message box titled Title, as Windows-1252 bytes; nothing if none.
     std::optional<std::string> MessageBoxText(const std::string& Title);
     // "iconic=N zoomed=N foreground=N visible=N face=RRGGBB" for the top-level window
-    // titled Title (face: the button-face colour); "no window" when there is none.
+    // titled Title (face: the button-face colour); "no window" and why when none is found.
     std::string WindowState(const std::string& Title);
-    // Whether the window titled Title handles a message sent to it within 10 s: not hung.
+    // Whether the window titled Title handles a message sent to it within 30 s: not hung.
     bool Answers(const std::string& Title);
 
     static std::string ProgramUnderTest();

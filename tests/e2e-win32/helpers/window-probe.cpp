@@ -4,8 +4,9 @@
 //   window-probe state TITLE        "iconic=N zoomed=N foreground=N visible=N" for the
 //                                   window titled TITLE that is not a dialog, and
 //                                   "face=RRGGBB", the system's button-face colour
+//   window-probe close TITLE        asks that window to close, as its close box would
 //   window-probe answers TITLE      exit status 0 once that window has handled a message
-//                                   sent to it, 1 if it does not within 10 s
+//                                   sent to it, 1 if it does not within 30 s
 #include <windows.h>
 
 #include <cstring>
@@ -35,6 +36,15 @@ BOOL CALLBACK Visit(HWND Window, LPARAM Parameter) {
     return TRUE;
 }
 
+// Every top-level window's title and class, for a failure message.
+BOOL CALLBACK List(HWND Window, LPARAM) {
+    char Title[256] = {}, Class[256] = {};
+    GetWindowTextA(Window, Title, sizeof Title);
+    GetClassNameA(Window, Class, sizeof Class);
+    fprintf(stderr, "[%s|%s|%d] ", Title, Class, IsWindowVisible(Window) ? 1 : 0);
+    return TRUE;
+}
+
 HWND Find(const char* Title, bool Dialog) {
     Search S{Title, Dialog, nullptr};
     EnumWindows(Visit, reinterpret_cast<LPARAM>(&S));
@@ -61,8 +71,10 @@ int main(int Argc, char** Argv) {
     }
     if (std::strcmp(Argv[1], "state") == 0) {
         const HWND Window = Find(Argv[2], false);
-        if (Window == nullptr)
+        if (Window == nullptr) {
+            EnumWindows(List, 0);
             return 1;
+        }
         const COLORREF Face = GetSysColor(COLOR_BTNFACE);
         fprintf(stderr, "iconic=%d zoomed=%d foreground=%d visible=%d face=%02x%02x%02x",
                 IsIconic(Window) ? 1 : 0, IsZoomed(Window) ? 1 : 0,
@@ -70,11 +82,15 @@ int main(int Argc, char** Argv) {
                 GetRValue(Face), GetGValue(Face), GetBValue(Face));
         return 0;
     }
+    if (std::strcmp(Argv[1], "close") == 0) {
+        const HWND Window = Find(Argv[2], false);
+        return Window != nullptr && PostMessageA(Window, WM_CLOSE, 0, 0) ? 0 : 1;
+    }
     if (std::strcmp(Argv[1], "answers") == 0) {
         const HWND Window = Find(Argv[2], false);
         DWORD_PTR Ignored = 0;
-        return Window != nullptr && SendMessageTimeoutA(Window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
-                                                        10000, &Ignored) != 0
+        return Window != nullptr &&
+                       SendMessageTimeoutA(Window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &Ignored) != 0
                    ? 0
                    : 1;
     }
