@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,16 +59,29 @@ TEST_P(TypedKeyTest, OnlyTypedLettersStartASeries) {
 INSTANTIATE_TEST_SUITE_P(Keys, TypedKeyTest, testing::ValuesIn(TypedKeyCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-// The copy button hands typed characters to the same handler.
-TEST_P(TypedKeyTest, OnTheFocusedCopyButtonToo) {
-    const TTypedKeyCase& Case = GetParam();
-    if (Case.Letter == ' ') {
-        GTEST_SKIP() << "the space bar is the focused button's own key: it clicks it";
+// The copy button hands typed characters to the same handler. The space bar is the
+// focused button's own key (it clicks it), so its row is left out here.
+class TypedKeyOnButtonTest : public TypedKeyTest {};
+
+std::vector<TTypedKeyCase> KeysTypedOnTheButton() {
+    std::vector<TTypedKeyCase> Cases;
+    for (const TTypedKeyCase& Case : TypedKeyCases) {
+        if (Case.Letter != ' ') {
+            Cases.push_back(Case);
+        }
     }
+    return Cases;
+}
+
+TEST_P(TypedKeyOnButtonTest, OnTheFocusedCopyButtonToo) {
+    const TTypedKeyCase& Case = GetParam();
     Window->CopyStats.Show();
     Button()->setFocus();
     Press(Case, Button());
     EXPECT_EQ(Window->Running, Case.Starts);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypedKeyOnButtonTest, testing::ValuesIn(KeysTypedOnTheButton()),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 } // namespace
