@@ -29,6 +29,8 @@ struct TCanvasTarget {
     virtual HDC Begin() = 0;
     virtual void End() {}
     virtual int Dpi() const { return StandardDpi; }
+    // An image was copied opaquely onto Box (device pixels).
+    virtual void Covered(const RECT& /*Box*/) {}
 };
 
 class TImageCanvasTarget final : public TCanvasTarget {
@@ -47,6 +49,7 @@ public:
     explicit TWindowCanvasTarget(TWin32Form& AForm) : Form(AForm) {}
     HDC Begin() override { return Form.ActiveDC; }
     int Dpi() const override { return Form.Dpi; }
+    void Covered(const RECT& Box) override { Form.Covered.push_back(Box); }
 
 private:
     TWin32Form& Form;

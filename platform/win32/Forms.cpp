@@ -546,13 +546,58 @@ void TWin32Form::InvalidateLabel(const TWin32Label& Label) const {
     InvalidateRect(Handle, &Box, FALSE);
 }
 
+namespace {
+
+bool SameRects(const std::vector<RECT>& A, const std::vector<RECT>& B) {
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(),
+                      [](const RECT& L, const RECT& R) { return EqualRect(&L, &R) != 0; });
+}
+
+} // namespace
+
 void TWin32Form::PaintNow(HDC Target) {
     RECT Client{};
     GetClientRect(Handle, &Client);
     if (Client.right <= 0 || Client.bottom <= 0) {
         return;
     }
-    // Painted off screen first, so the window gets the whole picture in one copy.
+    const bool LabelShown = std::any_of(Labels.begin(), Labels.end(),
+                                        [](const TWin32Label* Label) { return Label->Visible; });
+    if (!LabelShown && PaintStraight(Target, Client)) {
+        return;
+    }
+    PaintThroughBackBuffer(Target, Client);
+}
+
+// With no label to paint over the field, the window takes OnPaint's images straight, and
+// only what they leave uncovered is filled with the button face: one copy a click instead
+// of three, and the same pixels as a fill followed by the images. The fill goes first and
+// spares what the images covered last time; when they cover anything else this time, the
+// paint is done again in the plain order.
+bool TWin32Form::PaintStraight(HDC Target, const RECT& Client) {
+    if (LastCovered.empty()) {
+        return false;
+    }
+    HRGN Uncovered = CreateRectRgnIndirect(&Client);
+    for (const RECT& Box : LastCovered) {
+        HRGN Part = CreateRectRgnIndirect(&Box);
+        CombineRgn(Uncovered, Uncovered, Part, RGN_DIFF);
+        DeleteObject(Part);
+    }
+    FillRgn(Target, Uncovered, GetSysColorBrush(COLOR_BTNFACE));
+    DeleteObject(Uncovered);
+    Covered.clear();
+    if (Owner.OnPaint) {
+        ActiveDC = Target;
+        Guarded([this] { Owner.OnPaint(&Owner); });
+        ActiveDC = nullptr;
+    }
+    return SameRects(Covered, LastCovered);
+}
+
+// Painted off screen first, so the window gets the whole picture, labels included, in one
+// copy.
+void TWin32Form::PaintThroughBackBuffer(HDC Target, const RECT& Client) {
     if (BackDC == nullptr || BackSize.cx != Client.right || BackSize.cy != Client.bottom) {
         if (BackDC != nullptr) {
             SelectObject(BackDC, BackPrevious);
@@ -565,11 +610,13 @@ void TWin32Form::PaintNow(HDC Target) {
         BackSize = {Client.right, Client.bottom};
     }
     FillRect(BackDC, &Client, GetSysColorBrush(COLOR_BTNFACE));
+    Covered.clear();
     if (Owner.OnPaint) {
         ActiveDC = BackDC;
         Guarded([this] { Owner.OnPaint(&Owner); });
         ActiveDC = nullptr;
     }
+    LastCovered = Covered;
     for (const TWin32Label* Label : Labels) {
         if (Label->Visible) {
             Label->PaintOn(BackDC);

@@ -105,13 +105,16 @@ void TCanvas::Draw(int X, int Y, const TBitmap& Image) {
     const int Dpi = Target.Dpi();
     if (Dpi == StandardDpi) {
         BitBlt(DC, X, Y, Source.Width, Source.Height, Source.DC, 0, 0, SRCCOPY);
+        Target.Covered({X, Y, X + Source.Width, Y + Source.Height});
     } else {
         // Whole pixels of the field grow into blocks: no smoothing of the targets' edges.
         const int OldMode = SetStretchBltMode(DC, COLORONCOLOR);
-        StretchBlt(DC, Scaled(X, Dpi), Scaled(Y, Dpi), Scaled(Source.Width, Dpi),
-                   Scaled(Source.Height, Dpi), Source.DC, 0, 0, Source.Width, Source.Height,
-                   SRCCOPY);
+        const RECT Box{Scaled(X, Dpi), Scaled(Y, Dpi), Scaled(X, Dpi) + Scaled(Source.Width, Dpi),
+                       Scaled(Y, Dpi) + Scaled(Source.Height, Dpi)};
+        StretchBlt(DC, Box.left, Box.top, Box.right - Box.left, Box.bottom - Box.top, Source.DC, 0,
+                   0, Source.Width, Source.Height, SRCCOPY);
         SetStretchBltMode(DC, OldMode);
+        Target.Covered(Box);
     }
     Target.End();
 }

@@ -105,6 +105,8 @@ public:
     std::vector<TWin32Button*> Buttons;
     // The device context OnPaint draws on, while it runs.
     HDC ActiveDC = nullptr;
+    // What the images OnPaint copied onto that context covered, in device pixels.
+    std::vector<RECT> Covered;
     bool Placed = false;
 
     // 96-dpi pixels to device pixels and back, to the nearest pixel as the
@@ -129,6 +131,11 @@ private:
     void MouseUp(TMouseButton Button, WPARAM WParam, LPARAM LParam);
     void ChangeDpi(int NewDpi);
 
+    void PaintThroughBackBuffer(HDC Target, const RECT& Client);
+    bool PaintStraight(HDC Target, const RECT& Client);
+
+    // What OnPaint's images covered at the last paint.
+    std::vector<RECT> LastCovered;
     HDC BackDC = nullptr;
     HBITMAP BackBitmap = nullptr;
     HGDIOBJ BackPrevious = nullptr;

@@ -80,4 +80,22 @@ TEST_F(Win32MaximisedTest, TheSurfaceFillsTheTopLeftAndTheButtonFaceTheRest) {
     // A release far out in the grey still scores against the last press.
     ClickAt({Shown.Width - 10, Shown.Height - 10}, 300);
     EXPECT_EQ(Samples(), 1U);
+
+    // Each click paints the whole client area again at once, the grey beyond the field
+    // included, whatever the window showed before.
+    if (HDC DC = GetDC(Form())) {
+        RECT Client{};
+        GetClientRect(Form(), &Client);
+        FillRect(DC, &Client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(Form(), DC);
+    }
+    QueueTargets({{25, 25}});
+    ClickAt({200, 200}, 300);
+    ASSERT_EQ(Samples(), 2U);
+    const TShownPixels Again(Form());
+    EXPECT_EQ(Again(25, 25), clRed);
+    EXPECT_EQ(Again(ClientSize - 1, ClientSize - 1), clWhite);
+    EXPECT_EQ(Again(ClientSize, 5), ButtonFace());
+    EXPECT_EQ(Again(5, ClientSize), ButtonFace());
+    EXPECT_EQ(Again(Again.Width - 1, Again.Height - 1), ButtonFace());
 }
