@@ -11,3 +11,17 @@ void TClipboard::SetAsText(const std::string& Text) {
     }
     Close();
 }
+
+namespace {
+
+TClipboard* Installed = nullptr;
+
+} // namespace
+
+TClipboard& Clipboard() {
+    return Installed != nullptr ? *Installed : SystemClipboard();
+}
+
+void SetClipboard(TClipboard* Replacement) {
+    Installed = Replacement;
+}

@@ -23,6 +23,8 @@ public:
     void SetAsText(const std::string& Text);
 };
 
+// The system's clipboard, as each platform gives it.
+TClipboard& SystemClipboard();
 // The clipboard in force: the system's unless a replacement was installed.
 TClipboard& Clipboard();
 // Installs a replacement (not owned); nullptr restores the system's.

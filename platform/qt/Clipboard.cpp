@@ -77,15 +77,9 @@ private:
     bool Opened = false;
 };
 
-TQtClipboard SystemClipboard;
-TClipboard* Installed = nullptr;
-
 } // namespace
 
-TClipboard& Clipboard() {
-    return Installed != nullptr ? *Installed : SystemClipboard;
-}
-
-void SetClipboard(TClipboard* Replacement) {
-    Installed = Replacement;
+TClipboard& SystemClipboard() {
+    static TQtClipboard Clipboard;
+    return Clipboard;
 }

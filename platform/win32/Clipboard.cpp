@@ -59,15 +59,9 @@ private:
     }
 };
 
-TWin32Clipboard SystemClipboard;
-TClipboard* Installed = nullptr;
-
 } // namespace
 
-TClipboard& Clipboard() {
-    return Installed != nullptr ? *Installed : SystemClipboard;
-}
-
-void SetClipboard(TClipboard* Replacement) {
-    Installed = Replacement;
+TClipboard& SystemClipboard() {
+    static TWin32Clipboard Clipboard;
+    return Clipboard;
 }
