@@ -7,16 +7,24 @@
 #include <random>
 
 namespace {
-// Every key of a US keyboard a person may hit, and the keys the program knows.
+// Every key of a US keyboard a person may hit, and the keys the program knows. F10 is left
+// out: like Alt+Space, it opens the window menu.
 std::vector<unsigned long> AnyKeys() {
     std::vector<unsigned long> Keys;
     for (unsigned long C = 0x20; C <= 0x7E; ++C)
         Keys.push_back(C);
     for (const unsigned long K :
          {XK_Return, XK_KP_Enter, XK_Tab, XK_Escape, XK_BackSpace, XK_Delete, XK_Left, XK_Right,
-          XK_Up, XK_Down, XK_Home, XK_F1, XK_F5, XK_F10})
+          XK_Up, XK_Down, XK_Home, XK_F1, XK_F5, XK_F12})
         Keys.push_back(K);
     return Keys;
+}
+
+// The window menu belongs to the system, as the title bar's buttons do: after Alt+Space, M
+// and a click move the window away from where the test looks, and C ends the program. Space
+// drawn with Alt is typed without it.
+bool OpensWindowMenu(unsigned long Modifier, unsigned long Key) {
+    return Modifier == XK_Alt_L && Key == XK_space;
 }
 
 unsigned Seed() {
@@ -51,11 +59,14 @@ TEST(RandomInput, NeitherCrashesNorHangs) {
             switch (Below(8)) {
             case 0:
             case 1: {
-                const bool Modified = Below(4) == 0;
+                bool Modified = Below(4) == 0;
                 const unsigned long Modifier = Modifiers[static_cast<std::size_t>(Below(3))];
+                const unsigned long Key =
+                    Keys[static_cast<std::size_t>(Below(static_cast<int>(Keys.size())))];
+                Modified = Modified && !OpensWindowMenu(Modifier, Key);
                 if (Modified)
                     S.X().Key(Modifier, true);
-                S.X().Type(Keys[static_cast<std::size_t>(Below(static_cast<int>(Keys.size())))]);
+                S.X().Type(Key);
                 if (Modified)
                     S.X().Key(Modifier, false);
                 break;
