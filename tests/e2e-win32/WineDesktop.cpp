@@ -168,12 +168,7 @@ bool WineSession::Responsive() {
 }
 
 FieldState WineSession::Look() {
-    FieldState S;
-    S.Field = Field();
-    S.Red = FindTarget(S.Field, TargetRed);
-    S.Blue = FindTarget(S.Field, FollowingBlue);
-    S.RedRegions = S.Field.Regions(TargetRed);
-    return S;
+    return ReadField(Field());
 }
 
 FieldState WineSession::Settle(const std::optional<Target>& Old) {
@@ -218,15 +213,8 @@ FieldState WineSession::WaitFor(const std::function<bool(const FieldState&)>& Ch
 std::chrono::steady_clock::time_point WineSession::WaitForChange(const Box& Area,
                                                                  const Picture& Before,
                                                                  std::chrono::milliseconds Limit) {
-    std::chrono::steady_clock::time_point Seen;
-    if (PollUntil(
-            [&] {
-                const bool Changed = !(FieldArea(Area) == Before);
-                Seen = std::chrono::steady_clock::now();
-                return Changed;
-            },
-            Limit, 200us))
-        return Seen;
+    if (const auto Seen = FirstChange([&] { return FieldArea(Area); }, Before, Limit))
+        return *Seen;
     if (!Responsive())
         throw std::runtime_error("the program stopped answering (" + App->State() + ")");
     return std::chrono::steady_clock::now();

@@ -1,5 +1,7 @@
 #include "Field.h"
 
+#include "xharness/Poll.h"
+
 std::optional<Target> FindTarget(const Picture& Field, Rgb C) {
     Target T;
     T.Fill = Field.BoundingBox([C](Rgb P) { return P == C; });
@@ -23,4 +25,30 @@ std::optional<Target> FindTarget(const Picture& Field, Rgb C) {
     T.X = (Outlined.Left + Outlined.Right + 1) / 2;
     T.Y = (Outlined.Top + Outlined.Bottom + 1) / 2;
     return T;
+}
+
+FieldState ReadField(Picture Field) {
+    FieldState S;
+    S.Field = std::move(Field);
+    S.Red = FindTarget(S.Field, TargetRed);
+    S.Blue = FindTarget(S.Field, FollowingBlue);
+    S.RedRegions = S.Field.Regions(TargetRed);
+    return S;
+}
+
+std::optional<std::chrono::steady_clock::time_point>
+FirstChange(const std::function<Picture()>& Read, const Picture& Before,
+            std::chrono::milliseconds Limit) {
+    using namespace std::chrono_literals;
+    std::chrono::steady_clock::time_point Seen;
+    // A small area read often: the time seen is late by one read at most.
+    if (PollUntil(
+            [&] {
+                const bool Changed = !(Read() == Before);
+                Seen = std::chrono::steady_clock::now();
+                return Changed;
+            },
+            Limit, 200us))
+        return Seen;
+    return std::nullopt;
 }

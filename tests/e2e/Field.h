@@ -2,6 +2,8 @@
 
 #include "xharness/Picture.h"
 
+#include <chrono>
+#include <functional>
 #include <optional>
 
 inline constexpr Rgb TargetRed{255, 0, 0};
@@ -19,3 +21,18 @@ struct Target {
 // The centre read off the screen from the blob of colour C and its black outline. Gives
 // nothing when there is no pixel of that colour.
 std::optional<Target> FindTarget(const Picture& Field, Rgb C);
+
+// What the field shows at one moment: the red target, the blue following one.
+struct FieldState {
+    Picture Field;
+    std::optional<Target> Red, Blue;
+    int RedRegions = 0;
+};
+
+FieldState ReadField(Picture Field);
+
+// Reads an area of the screen often until it no longer shows Before: when that was first
+// seen, an upper bound on when the program handled what changed it. Nothing within Limit.
+std::optional<std::chrono::steady_clock::time_point>
+FirstChange(const std::function<Picture()>& Read, const Picture& Before,
+            std::chrono::milliseconds Limit);

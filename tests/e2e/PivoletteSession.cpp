@@ -133,12 +133,7 @@ PrivateDirectory::~PrivateDirectory() {
 PivoletteSession::~PivoletteSession() = default;
 
 FieldState PivoletteSession::Look() {
-    FieldState S;
-    S.Field = Field();
-    S.Red = FindTarget(S.Field, TargetRed);
-    S.Blue = FindTarget(S.Field, FollowingBlue);
-    S.RedRegions = S.Field.Regions(TargetRed);
-    return S;
+    return ReadField(Field());
 }
 
 FieldState PivoletteSession::Settle(const std::optional<Target>& Old) {
@@ -182,16 +177,8 @@ FieldState PivoletteSession::WaitFor(const std::function<bool(const FieldState&)
 std::chrono::steady_clock::time_point
 PivoletteSession::WaitForChange(const Box& Area, const Picture& Before,
                                 std::chrono::milliseconds Limit) {
-    std::chrono::steady_clock::time_point Seen;
-    // A small area read often: the time seen is late by one read at most.
-    if (PollUntil(
-            [&] {
-                const bool Changed = !(FieldArea(Area) == Before);
-                Seen = std::chrono::steady_clock::now();
-                return Changed;
-            },
-            Limit, 200us))
-        return Seen;
+    if (const auto Seen = FirstChange([&] { return FieldArea(Area); }, Before, Limit))
+        return *Seen;
     if (!Responsive())
         throw std::runtime_error("the program stopped answering (" + App->State() +
                                  "); stderr: " + App->Stderr());

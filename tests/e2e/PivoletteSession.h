@@ -10,13 +10,6 @@
 #include <memory>
 #include <string>
 
-// What the field shows at one moment: the red target, the blue following one.
-struct FieldState {
-    Picture Field;
-    std::optional<Target> Red, Blue;
-    int RedRegions = 0;
-};
-
 // A directory only we can use, gone with this object.
 struct PrivateDirectory {
     PrivateDirectory();
