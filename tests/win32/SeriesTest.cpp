@@ -95,18 +95,6 @@ TEST_F(Win32WindowTest, TheInstructionsArePaintedOnTheirWhiteLabel) {
     EXPECT_EQ(Shown(5, 5), clWhite);
 }
 
-TEST_F(Win32WindowTest, KeysDuringASeriesDoNothing) {
-    QueueTargets({{100, 100}, {200, 200}});
-    Type('r');
-    for (const char Key : KeysDuringASeries) {
-        Type(Key);
-    }
-    EXPECT_EQ(Window->Mode, tmReflex);
-    EXPECT_EQ(Window->CurX, 100);
-    EXPECT_EQ(Window->NextX, 200);
-    EXPECT_EQ(Samples(), 0U);
-}
-
 TEST_F(Win32WindowTest, AKeyPressIsTranslatedIntoItsCharacter) {
     QueueTargets({{100, 100}, {200, 200}});
     // The key A without Shift: keyboard translation gives 'a'.
@@ -163,18 +151,6 @@ TEST_F(Win32WindowTest, EveryReleaseMovesToTheNextTargetAndBlanksTheOldOnes) {
     const TBitmap& Surface = *Window->Surface;
     ExpectField([&Surface](int X, int Y) { return Surface.Pixel(X, Y); }, GdiTargetPicture,
                 {{{25, 374}, LightBlue}, {{215, 190}, clRed}});
-}
-
-TEST_F(Win32WindowTest, TimesRunFromTheKeyPressAndThenFromEachRelease) {
-    QueueTargets({{100, 100}, {200, 200}});
-    Type('r');
-    Clock.Now += 620;
-    Release({0, 0});
-    Clock.Now += 540;
-    Release({0, 0});
-    ASSERT_EQ(Samples(), 2U);
-    EXPECT_EQ((*Window->Stats)[0].Time, 620U);
-    EXPECT_EQ((*Window->Stats)[1].Time, 540U);
 }
 
 TEST_F(Win32WindowTest, AReleaseIsScoredAgainstTheMostRecentPress) {
@@ -288,3 +264,7 @@ TEST_F(Win32WindowTest, TheTwentiethReleaseEndsTheSeriesOnAWhiteField) {
     EXPECT_FALSE(Window->StatLabel.Visible());
     EXPECT_FALSE(IsWindowVisible(Button()));
 }
+
+#define SHARED_WINDOW_TEST Win32WindowTest
+#include "tests/shared/SeriesWindowTests.inc"
+#undef SHARED_WINDOW_TEST

@@ -111,18 +111,6 @@ TEST_F(WindowTest, TheRealGeneratorPlacesEachTargetXFirst) {
     EXPECT_EQ(Real.NextY, 25 + Draws[3]);
 }
 
-TEST_F(WindowTest, KeysDuringASeriesDoNothing) {
-    QueueTargets({{100, 100}, {200, 200}});
-    Type('r');
-    for (const char Key : KeysDuringASeries) {
-        Type(Key);
-    }
-    EXPECT_EQ(Window->Mode, tmReflex);
-    EXPECT_EQ(Window->CurX, 100);
-    EXPECT_EQ(Window->NextX, 200);
-    EXPECT_EQ(Samples(), 0U);
-}
-
 TEST_F(WindowTest, NonAsciiCharactersAreNotUpperCased) {
     // 0xE0 upper-cases to 0xC0 in Latin-1; neither is a mode key, and nothing may start.
     char Key = static_cast<char>(0xE1);
@@ -201,18 +189,6 @@ TEST_F(WindowTest, EveryReleaseMovesToTheNextTargetAndBlanksTheOldOne) {
     EXPECT_EQ(Window->NextX, 50);
     ExpectWhiteOutside(*Window->Surface, {{300, 300}});
     EXPECT_EQ(Window->Surface->Pixel(300, 300), clRed);
-}
-
-TEST_F(WindowTest, TimesRunFromTheKeyPressAndThenFromEachRelease) {
-    QueueTargets({{100, 100}, {200, 200}});
-    Type('r');
-    Clock.Now += 620;
-    Release({0, 0});
-    Clock.Now += 540;
-    Release({0, 0});
-    ASSERT_EQ(Samples(), 2U);
-    EXPECT_EQ((*Window->Stats)[0].Time, 620U);
-    EXPECT_EQ((*Window->Stats)[1].Time, 540U);
 }
 
 TEST_F(WindowTest, TheSeriesClockIsStampedBeforeTheFirstTargetIsDrawn) {
@@ -445,3 +421,7 @@ TEST_F(WindowTest, AHundredSeriesInBothModesEachEndWithAReport) {
                   ReportLineBreaks);
     }
 }
+
+#define SHARED_WINDOW_TEST WindowTest
+#include "tests/shared/SeriesWindowTests.inc"
+#undef SHARED_WINDOW_TEST
