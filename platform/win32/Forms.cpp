@@ -1,3 +1,4 @@
+#include "platform/DisplayChoice.h"
 #include "platform/win32/CanvasTarget.h"
 #include "platform/win32/Widgets.h"
 
@@ -10,10 +11,6 @@
 
 std::function<int()> DpiReader;
 TWin32Form* RunningForm = nullptr;
-
-const char* const NoWindowMessage =
-    "Pivolette : aucun affichage graphique n'est disponible, lancez le programme depuis une "
-    "session graphique.\n";
 
 namespace {
 
@@ -64,27 +61,21 @@ RECT FrameForClient(int Width, int Height, int Dpi) {
     return Frame;
 }
 
-// The exe carries its icons as a resource; the first icon group is the program's.
-BOOL CALLBACK TakeFirstIconGroup(HMODULE, LPCWSTR, LPWSTR Name, LONG_PTR Found) {
-    auto* Result = reinterpret_cast<std::wstring*>(Found);
-    if (IS_INTRESOURCE(Name)) {
-        *Result = L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(Name));
-    } else {
-        *Result = Name;
-    }
-    return FALSE;
-}
+// The icon group the exe's resource script gives the program; an exe without it (the
+// tests') gets nothing here and the system's application icon.
+constexpr WORD ProgramIconGroup = 1;
 
 HICON ProgramIcon(int Metric, int MetricY) {
-    std::wstring Name;
-    EnumResourceNamesW(nullptr, RT_GROUP_ICON, TakeFirstIconGroup,
-                       reinterpret_cast<LONG_PTR>(&Name));
-    if (Name.empty()) {
-        return nullptr;
-    }
-    return static_cast<HICON>(LoadImageW(Instance(), Name.c_str(), IMAGE_ICON,
-                                         GetSystemMetrics(Metric), GetSystemMetrics(MetricY),
-                                         LR_DEFAULTCOLOR | LR_SHARED));
+    return static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(ProgramIconGroup),
+                                         IMAGE_ICON, GetSystemMetrics(Metric),
+                                         GetSystemMetrics(MetricY), LR_DEFAULTCOLOR | LR_SHARED));
+}
+
+// Without a display (Wine started without one) no window can be made: one line, and out.
+[[noreturn]] void NoWindow() {
+    std::fputs(NoDisplayMessage().c_str(), stderr);
+    std::fflush(stderr);
+    std::exit(1);
 }
 
 void RegisterFormClass() {
@@ -354,8 +345,7 @@ TWin32Button::TWin32Button(TButton& AOwner, TWin32Form& AForm) : Owner(AOwner), 
     Handle = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                              0, 0, 0, 0, Form.Handle, nullptr, Instance(), nullptr);
     if (Handle == nullptr) {
-        std::fputs(NoWindowMessage, stderr);
-        std::exit(1);
+        NoWindow();
     }
     SetWindowLongPtrW(Handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     ButtonProc = reinterpret_cast<WNDPROC>(
@@ -435,10 +425,7 @@ TWin32Form::TWin32Form(TForm& AOwner) : Owner(AOwner) {
         CreateWindowExW(FormExStyle, FormClassName, L"", FormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, Instance(), this);
     if (Handle == nullptr) {
-        // Without a display (Wine started without one) there is nothing to show.
-        std::fputs(NoWindowMessage, stderr);
-        std::fflush(stderr);
-        std::exit(1);
+        NoWindow();
     }
     Dpi = DpiReader ? DpiReader() : WindowDpi(Handle);
     FontHandle = MakeFontHandle(Font, Dpi);

@@ -197,6 +197,3 @@ TWin32Form* MainFormWindow();
 // The window the clipboard is opened for: the main form's, or a hidden
 // message-only window when there is no form.
 HWND ClipboardOwnerWindow();
-
-// The French line written to stderr when no window can be made.
-extern const char* const NoWindowMessage;

@@ -42,4 +42,9 @@ TEST(Startup, OpensTheCentredFieldWithTheInstructionsAndNoButton) {
         EXPECT_NE(Around.At(0, 1 + I), White) << "left of the left edge at " << I;
         EXPECT_NE(Around.At(ClientSize + 1, 1 + I), White) << "right of the right edge at " << I;
     }
+
+    // The title bar starts with the program's own small icon, a red target, not the
+    // system's application icon.
+    const Picture IconCorner = S.X().Grab(Box{Frame.Left, Frame.Top, Frame.Left + 24, C.Top - 1});
+    EXPECT_GT(IconCorner.Count(TargetRed), 20) << "no program icon on the title bar";
 }
