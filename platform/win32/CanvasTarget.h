@@ -2,32 +2,12 @@
 
 #include "platform/win32/Widgets.h"
 
-#include <cstdint>
-
-// A 32-bit top-down DIB section selected into its own memory device context.
-struct TBitmapImage {
-    TBitmapImage() = default;
-    ~TBitmapImage() { Release(); }
-    TBitmapImage(const TBitmapImage&) = delete;
-    TBitmapImage& operator=(const TBitmapImage&) = delete;
-
-    void Release();
-
-    HDC DC = nullptr;
-    HBITMAP Bitmap = nullptr;
-    HGDIOBJ Previous = nullptr;
-    std::uint32_t* Bits = nullptr;
-    int Width = 0;
-    int Height = 0;
-};
-
 // Where a canvas draws: a device context for the duration of one drawing call,
 // with the resolution its coordinates are scaled to.
 struct TCanvasTarget {
     virtual ~TCanvasTarget() = default;
     // nullptr when there is nothing to draw on right now.
     virtual HDC Begin() = 0;
-    virtual void End() {}
     virtual int Dpi() const { return StandardDpi; }
     // An image was copied opaquely onto Box (device pixels).
     virtual void Covered(const RECT& /*Box*/) {}
@@ -37,7 +17,6 @@ class TImageCanvasTarget final : public TCanvasTarget {
 public:
     explicit TImageCanvasTarget(TBitmapImage& AImage) : Image(AImage) {}
     HDC Begin() override { return Image.DC; }
-    void End() override { GdiFlush(); }
 
 private:
     TBitmapImage& Image;

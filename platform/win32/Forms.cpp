@@ -289,8 +289,7 @@ void TWin32Label::AutoSize() {
 }
 
 void TWin32Label::PaintOn(HDC DC) const {
-    const RECT Box{Form.ToDevice(Left), Form.ToDevice(Top), Form.ToDevice(Left + Width),
-                   Form.ToDevice(Top + Height)};
+    const RECT Box = Form.DeviceBox(*this);
     HBRUSH Background = CreateSolidBrush(ToColorRef(Color));
     FillRect(DC, &Box, Background);
     DeleteObject(Background);
@@ -450,13 +449,6 @@ TWin32Form::~TWin32Form() {
         SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
         DestroyWindow(Handle);
     }
-    if (BackDC != nullptr) {
-        SelectObject(BackDC, BackPrevious);
-        DeleteDC(BackDC);
-    }
-    if (BackBitmap != nullptr) {
-        DeleteObject(BackBitmap);
-    }
     DeleteFontHandle(FontHandle);
 }
 
@@ -518,18 +510,16 @@ void TWin32Form::SetFont(const TFont& Value) {
 }
 
 void TWin32Form::PlaceButton(const TWin32Button& Button) const {
-    SetWindowPos(Button.Handle, nullptr, ToDevice(Button.Left), ToDevice(Button.Top),
-                 ToDevice(Button.Left + Button.Width) - ToDevice(Button.Left),
-                 ToDevice(Button.Top + Button.Height) - ToDevice(Button.Top),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT Box = DeviceBox(Button);
+    SetWindowPos(Button.Handle, nullptr, Box.left, Box.top, Box.right - Box.left,
+                 Box.bottom - Box.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TWin32Form::InvalidateLabel(const TWin32Label& Label) const {
     if (!Label.Visible || Handle == nullptr) {
         return;
     }
-    const RECT Box{ToDevice(Label.Left), ToDevice(Label.Top), ToDevice(Label.Left + Label.Width),
-                   ToDevice(Label.Top + Label.Height)};
+    const RECT Box = DeviceBox(Label);
     InvalidateRect(Handle, &Box, FALSE);
 }
 
@@ -573,43 +563,39 @@ bool TWin32Form::PaintStraight(HDC Target, const RECT& Client) {
     }
     FillRgn(Target, Uncovered, GetSysColorBrush(COLOR_BTNFACE));
     DeleteObject(Uncovered);
-    Covered.clear();
-    if (Owner.OnPaint) {
-        ActiveDC = Target;
-        Guarded([this] { Owner.OnPaint(&Owner); });
-        ActiveDC = nullptr;
-    }
+    RunOnPaint(Target);
     return SameRects(Covered, LastCovered);
 }
 
 // Painted off screen first, so the window gets the whole picture, labels included, in one
 // copy.
 void TWin32Form::PaintThroughBackBuffer(HDC Target, const RECT& Client) {
-    if (BackDC == nullptr || BackSize.cx != Client.right || BackSize.cy != Client.bottom) {
-        if (BackDC != nullptr) {
-            SelectObject(BackDC, BackPrevious);
-            DeleteDC(BackDC);
-            DeleteObject(BackBitmap);
-        }
-        BackDC = CreateCompatibleDC(Target);
-        BackBitmap = CreateCompatibleBitmap(Target, Client.right, Client.bottom);
-        BackPrevious = SelectObject(BackDC, BackBitmap);
-        BackSize = {Client.right, Client.bottom};
+    if (Back.DC == nullptr || Back.Width != Client.right || Back.Height != Client.bottom) {
+        Back.Release();
+        Back.DC = CreateCompatibleDC(Target);
+        Back.Bitmap = CreateCompatibleBitmap(Target, Client.right, Client.bottom);
+        Back.Previous = SelectObject(Back.DC, Back.Bitmap);
+        Back.Width = Client.right;
+        Back.Height = Client.bottom;
     }
-    FillRect(BackDC, &Client, GetSysColorBrush(COLOR_BTNFACE));
-    Covered.clear();
-    if (Owner.OnPaint) {
-        ActiveDC = BackDC;
-        Guarded([this] { Owner.OnPaint(&Owner); });
-        ActiveDC = nullptr;
-    }
+    FillRect(Back.DC, &Client, GetSysColorBrush(COLOR_BTNFACE));
+    RunOnPaint(Back.DC);
     LastCovered = Covered;
     for (const TWin32Label* Label : Labels) {
         if (Label->Visible) {
-            Label->PaintOn(BackDC);
+            Label->PaintOn(Back.DC);
         }
     }
-    BitBlt(Target, 0, 0, Client.right, Client.bottom, BackDC, 0, 0, SRCCOPY);
+    BitBlt(Target, 0, 0, Client.right, Client.bottom, Back.DC, 0, 0, SRCCOPY);
+}
+
+void TWin32Form::RunOnPaint(HDC DC) {
+    Covered.clear();
+    if (Owner.OnPaint) {
+        ActiveDC = DC;
+        Guarded([this] { Owner.OnPaint(&Owner); });
+        ActiveDC = nullptr;
+    }
 }
 
 bool TWin32Form::OverVisibleLabel(int X, int Y) const {

@@ -12,7 +12,7 @@ int Scaled(int Value, int Dpi) {
 class TDrawing {
 public:
     TDrawing(TCanvasTarget& ATarget, const TPen& Pen, const TBrush& Brush)
-        : Target(ATarget), DC(ATarget.Begin()) {
+        : DC(ATarget.Begin()) {
         if (DC == nullptr) {
             return;
         }
@@ -34,7 +34,6 @@ public:
         if (BrushHandle != nullptr) {
             DeleteObject(BrushHandle);
         }
-        Target.End();
     }
     TDrawing(const TDrawing&) = delete;
     TDrawing& operator=(const TDrawing&) = delete;
@@ -43,7 +42,6 @@ public:
     explicit operator bool() const { return DC != nullptr; }
 
 private:
-    TCanvasTarget& Target;
     HDC DC;
     HPEN PenHandle = nullptr;
     HBRUSH BrushHandle = nullptr;
@@ -101,7 +99,6 @@ void TCanvas::Draw(int X, int Y, const TBitmap& Image) {
     if (DC == nullptr || Source.DC == nullptr) {
         return;
     }
-    GdiFlush();
     const int Dpi = Target.Dpi();
     if (Dpi == StandardDpi) {
         BitBlt(DC, X, Y, Source.Width, Source.Height, Source.DC, 0, 0, SRCCOPY);
@@ -116,7 +113,6 @@ void TCanvas::Draw(int X, int Y, const TBitmap& Image) {
         SetStretchBltMode(DC, OldMode);
         Target.Covered(Box);
     }
-    Target.End();
 }
 
 TBitmap::TBitmap()
@@ -174,6 +170,7 @@ TColor TBitmap::Pixel(int X, int Y) const {
     if (Image.Bits == nullptr || X < 0 || Y < 0 || X >= Image.Width || Y >= Image.Height) {
         return clBlack;
     }
+    // GDI may still hold drawing calls in its batch: the bits show them only once flushed.
     GdiFlush();
     // A DIB pixel is $00RRGGBB.
     const std::uint32_t Value =

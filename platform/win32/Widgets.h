@@ -17,11 +17,30 @@
 #endif
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 constexpr int StandardDpi = 96;
+
+// A bitmap selected into its own memory device context: a 32-bit top-down DIB section
+// (Bits then points at its pixels), or one compatible with a window.
+struct TBitmapImage {
+    TBitmapImage() = default;
+    ~TBitmapImage() { Release(); }
+    TBitmapImage(const TBitmapImage&) = delete;
+    TBitmapImage& operator=(const TBitmapImage&) = delete;
+
+    void Release();
+
+    HDC DC = nullptr;
+    HBITMAP Bitmap = nullptr;
+    HGDIOBJ Previous = nullptr;
+    std::uint32_t* Bits = nullptr;
+    int Width = 0;
+    int Height = 0;
+};
 
 // A form, a label or a button. Bounds are in 96-dpi client pixels of the form
 // (for the form itself: Left and Top are its frame's screen position, Width
@@ -113,6 +132,11 @@ public:
     // Linux build's scaled mouse positions are.
     int ToDevice(int Logical) const { return MulDiv(Logical, Dpi, StandardDpi); }
     int FromDevice(int Device) const { return MulDiv(Device, StandardDpi, Dpi); }
+    // Where a widget of this form lies, in device pixels.
+    RECT DeviceBox(const TWidget& Widget) const {
+        return {ToDevice(Widget.Left), ToDevice(Widget.Top), ToDevice(Widget.Left + Widget.Width),
+                ToDevice(Widget.Top + Widget.Height)};
+    }
 
     // Paints the whole client area at once: button face, OnPaint, labels.
     void PaintNow(HDC Target);
@@ -133,13 +157,12 @@ private:
 
     void PaintThroughBackBuffer(HDC Target, const RECT& Client);
     bool PaintStraight(HDC Target, const RECT& Client);
+    // Runs OnPaint on DC, noting what its images cover.
+    void RunOnPaint(HDC DC);
 
     // What OnPaint's images covered at the last paint.
     std::vector<RECT> LastCovered;
-    HDC BackDC = nullptr;
-    HBITMAP BackBitmap = nullptr;
-    HGDIOBJ BackPrevious = nullptr;
-    SIZE BackSize{};
+    TBitmapImage Back;
     // A left press that went to a label: its release goes there too.
     bool LeftPressOnLabel = false;
     // The button that had the keyboard focus when the window was deactivated.
