@@ -25,7 +25,6 @@ public:
     XDriver(const XDriver&) = delete;
     XDriver& operator=(const XDriver&) = delete;
 
-    _XDisplay* Connection() const { return Dpy; }
     XWindow RootWindow() const { return Root; }
 
     // Viewable top-level client windows: under a window manager, the window inside each frame.

@@ -11,15 +11,7 @@
 TEST(Clipboard, HeldByAnotherProgramTheCopyFailsWithTheFrenchMessageAndASecondClickCopies) {
     WineSession S;
     S.X().Type(XK_r);
-    std::optional<Target> Clicked;
-    for (int I = 0; I < 20; ++I) {
-        FieldState Now = S.Settle(Clicked);
-        if (!Now.Red)
-            Now = S.WaitForTarget();
-        ASSERT_TRUE(Now.Red) << "no target for click " << I + 1;
-        Clicked = Now.Red;
-        S.Click(Now.Red->X, Now.Red->Y);
-    }
+    ASSERT_TRUE(HitCentres(S, 20));
     ASSERT_TRUE(S.ReportShown());
     // Left of the button, which shows its focus once clicked.
     const Box ReportText{0, 0, PivoletteSession::CopyButton.Left - 2, WineSession::FieldSize - 1};

@@ -19,24 +19,6 @@ unsigned XButton(TPointerButton B) {
     }
 }
 
-// Clicks the centre of the current target Count times, each once the target clicked before
-// (Clicked, if any) has moved; gives the last one clicked.
-std::optional<Target> HitCentres(WineSession& S, int Count, ExpectedFigures* Expected = nullptr,
-                                 std::optional<Target> Clicked = std::nullopt) {
-    for (int I = 0; I < Count; ++I) {
-        FieldState Now = S.Settle(Clicked);
-        if (!Now.Red)
-            Now = S.WaitForTarget();
-        EXPECT_TRUE(Now.Red) << "no target for click " << I + 1 << " of " << Count;
-        if (!Now.Red)
-            return std::nullopt;
-        Clicked = Now.Red;
-        S.Click(Now.Red->X, Now.Red->Y);
-        if (Expected)
-            Expected->Add(0, 0);
-    }
-    return Clicked;
-}
 } // namespace
 
 // The shared table of presses and releases, then a double click, in one series: a release

@@ -26,20 +26,13 @@ std::vector<unsigned long> AnyKeys() {
 bool OpensWindowMenu(unsigned long Modifier, unsigned long Key) {
     return Modifier == XK_Alt_L && Key == XK_space;
 }
-
-unsigned Seed() {
-    const char* Given = std::getenv("PIVOLETTE_E2E_SEED");
-    return Given != nullptr && *Given != '\0'
-               ? static_cast<unsigned>(std::strtoul(Given, nullptr, 10))
-               : std::random_device{}();
-}
 } // namespace
 
 // Keys with and without modifiers, every button pressed and released inside and outside the
 // window, double clicks and copy clicks, in bursts; after each the program still answers,
 // and at the end it has not crashed.
 TEST(RandomInput, NeitherCrashesNorHangs) {
-    const unsigned TheSeed = Seed();
+    const std::uint32_t TheSeed = RandomSeed();
     std::cout << "seed " << TheSeed << " (PIVOLETTE_E2E_SEED=" << TheSeed << " repeats this run)\n";
     RecordProperty("Seed", static_cast<int>(TheSeed));
     std::mt19937 Rng(TheSeed);

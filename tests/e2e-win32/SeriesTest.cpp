@@ -12,16 +12,12 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-struct Offset {
-    int Dx, Dy;
-};
-
-// Presses on the centre, exactly 20 px away (still hits), just and far beyond.
-const std::vector<Offset> FifteenHits = {
-    {0, 0},   {12, 16}, {21, 0},   {1, 1},    {20, 0},  {3, 4},   {-16, 12},
-    {30, 40}, {2, 0},   {0, -20},  {5, 12},   {15, 15}, {10, 10}, {-19, -5},
-    {-7, -7}, {0, 19},  {-24, -7}, {13, -13}, {1, -2},  {-40, 3},
-};
+// The last press far beyond its target.
+std::vector<Offset> FifteenHits() {
+    auto Plan = SixteenHits;
+    Plan[19] = {-40, 3};
+    return Plan;
+}
 
 struct SeriesCase {
     const char* Name;
@@ -76,6 +72,7 @@ TEST_P(FullSeries, EveryReleaseMovesTheTargetAndTheCopiedReportGivesTheFiguresOf
     Seen.push_back(Clock::now());
     Now = S.Settle();
 
+    const std::vector<Offset> Presses = FifteenHits();
     ExpectedFigures Expected;
     for (std::size_t I = 0; I < 20; ++I) {
         const int Shown = static_cast<int>(I) + 1;
@@ -92,7 +89,7 @@ TEST_P(FullSeries, EveryReleaseMovesTheTargetAndTheCopiedReportGivesTheFiguresOf
         const Target Current = *Now.Red;
         const Box Around{Current.X - 21, Current.Y - 21, Current.X + 21, Current.Y + 21};
         const Picture Before = S.FieldArea(Around);
-        const auto Plan = FifteenHits[I];
+        const auto Plan = Presses[I];
         const auto [PX, PY] = PivoletteSession::PressPoint(Current, Plan.Dx, Plan.Dy);
         S.MoveTo(PX, PY);
         S.X().Button(1, true);

@@ -1,6 +1,7 @@
 #include "WineDesktop.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -92,17 +93,16 @@ WineSession::WineSession(std::optional<int> ShowCommand) : Desktop(WineDesktop::
     // Nothing of an earlier test may be taken for this one's window.
     if (!PollUntil([&] { return Desktop.X().TopLevels("Pivolette").empty(); }, 20s))
         throw std::runtime_error("a Pivolette window of an earlier test is still shown");
-    if (ShowCommand)
+    if (ShowCommand) {
         App = Desktop.Start(WineDesktop::HelperPath("launch"),
                             {std::to_string(*ShowCommand),
                              WineDesktop::WindowsPath(WineDesktop::ProgramUnderTest())});
-    else
-        App = Desktop.Start(WineDesktop::ProgramUnderTest());
-    if (!ShowCommand) {
-        std::string Why;
-        if (!WaitForWindow(Why))
-            throw std::runtime_error(Why);
+        return;
     }
+    App = Desktop.Start(WineDesktop::ProgramUnderTest());
+    std::string Why;
+    if (!WaitForWindow(Why))
+        throw std::runtime_error(Why);
 }
 
 WineSession::~WineSession() {
@@ -252,8 +252,7 @@ std::optional<std::string> WineSession::CopyWith(const std::function<void()>& Ge
     const std::string Marker = "pas encore copie " + std::to_string(++Copies);
     if (Desktop.Run("clipboard-text", {"set", Marker}).Status != 0)
         throw std::runtime_error("could not put a text on the clipboard");
-    const std::string MarkerUtf8 = Marker;
-    if (!PollUntil([&] { return X().ReadClipboard("UTF8_STRING", 2s) == MarkerUtf8; }, 20s, 20ms))
+    if (!PollUntil([&] { return X().ReadClipboard("UTF8_STRING", 2s) == Marker; }, 20s, 20ms))
         throw std::runtime_error("Wine did not offer the clipboard's text to X11 clients");
     Gesture();
     std::optional<std::string> Text;
@@ -266,7 +265,7 @@ std::optional<std::string> WineSession::CopyWith(const std::function<void()>& Ge
         return std::nullopt;
     if (XSideText) {
         std::optional<std::string> Seen;
-        PollUntil([&] { return (Seen = X().ReadClipboard("UTF8_STRING", 2s)) != MarkerUtf8; }, 10s,
+        PollUntil([&] { return (Seen = X().ReadClipboard("UTF8_STRING", 2s)) != Marker; }, 10s,
                   20ms);
         *XSideText = Seen.value_or("(none)");
     }
@@ -274,13 +273,22 @@ std::optional<std::string> WineSession::CopyWith(const std::function<void()>& Ge
 }
 
 bool WineSession::ReportShown(std::chrono::milliseconds Limit) {
-    return PollUntil(
-        [&] {
-            const FieldState F = Look();
-            return !F.Red &&
-                   PivoletteSession::CheckTextBlock(F.Field, PivoletteSession::Report, 24)
-                       .empty() &&
-                   PivoletteSession::ButtonArea(F.Field) == PivoletteSession::CopyButton;
-        },
-        Limit);
+    return PollUntil([&] { return PivoletteSession::ShowsReport(Look()); }, Limit);
+}
+
+std::optional<Target> HitCentres(WineSession& S, int Count, ExpectedFigures* Expected,
+                                 std::optional<Target> Clicked) {
+    for (int I = 0; I < Count; ++I) {
+        FieldState Now = S.Settle(Clicked);
+        if (!Now.Red)
+            Now = S.WaitForTarget();
+        EXPECT_TRUE(Now.Red) << "no target for click " << I + 1 << " of " << Count;
+        if (!Now.Red)
+            return std::nullopt;
+        Clicked = Now.Red;
+        S.Click(Now.Red->X, Now.Red->Y);
+        if (Expected)
+            Expected->Add(0, 0);
+    }
+    return Clicked;
 }

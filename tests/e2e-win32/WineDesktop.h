@@ -113,3 +113,9 @@ private:
     XWindow Main = 0;
     Box Frame, Client;
 };
+
+// Clicks the centre of the current target Count times, each once the target clicked before
+// (Clicked, if any) has moved; gives the last one clicked, nothing (and a failure recorded)
+// when a target did not come.
+std::optional<Target> HitCentres(WineSession& S, int Count, ExpectedFigures* Expected = nullptr,
+                                 std::optional<Target> Clicked = std::nullopt);

@@ -32,15 +32,7 @@ void HitCentres(PivoletteSession& S, int Count) {
 }
 
 bool ReportShown(PivoletteSession& S) {
-    return PollUntil(
-        [&] {
-            const FieldState F = S.Look();
-            return !F.Red &&
-                   PivoletteSession::CheckTextBlock(F.Field, PivoletteSession::Report, 24)
-                       .empty() &&
-                   PivoletteSession::ButtonArea(F.Field) == PivoletteSession::CopyButton;
-        },
-        5s);
+    return PollUntil([&] { return PivoletteSession::ShowsReport(S.Look()); }, 5s);
 }
 
 void PlayWholeSeries(PivoletteSession& S, unsigned long Key = XK_r) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -27,6 +28,13 @@ std::optional<CopiedReport> CopyWithButton(PivoletteSession& S) {
 std::string ProgramPath() {
     const char* Other = std::getenv("PIVOLETTE_E2E_PROGRAM");
     return Other != nullptr && *Other != '\0' ? Other : PIVOLETTE_BINARY;
+}
+
+std::uint32_t RandomSeed() {
+    const char* Given = std::getenv("PIVOLETTE_E2E_SEED");
+    return Given != nullptr && *Given != '\0'
+               ? static_cast<std::uint32_t>(std::strtoul(Given, nullptr, 10))
+               : std::random_device{}();
 }
 
 std::vector<unsigned long> TypedKeysyms() {
@@ -269,6 +277,11 @@ std::string PivoletteSession::CheckTextBlock(const Picture& Field, const Box& Fi
     if (Field.Count(TargetRed) != 0 || Field.Count(FollowingBlue) != 0)
         Why << "a target is still drawn; ";
     return Why.str();
+}
+
+bool PivoletteSession::ShowsReport(const FieldState& F) {
+    return !F.Red && CheckTextBlock(F.Field, Report, 24).empty() &&
+           ButtonArea(F.Field) == CopyButton;
 }
 
 Box PivoletteSession::ButtonArea(const Picture& Field, double Scale) {

@@ -6,6 +6,7 @@
 #include "xharness/VirtualScreen.h"
 #include "xharness/XDriver.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -119,6 +120,8 @@ public:
                                       double Scale = 1);
     // The copy button at its place: the bounding box of what is not white around it.
     static Box ButtonArea(const Picture& Field, double Scale = 1);
+    // The report with the copy button at its place, and no target.
+    static bool ShowsReport(const FieldState& F);
 
 private:
     // Declared first so it goes last, after the program that uses it.
@@ -137,6 +140,9 @@ std::optional<CopiedReport> CopyWithButton(PivoletteSession& S);
 
 // The program under test: the one built here, or another build named by PIVOLETTE_E2E_PROGRAM.
 std::string ProgramPath();
+
+// The seed of a random run: PIVOLETTE_E2E_SEED when set, to replay a run; else a new one.
+std::uint32_t RandomSeed();
 
 // Keysyms the tests type, bound before the program starts so it reads them with its keymap.
 std::vector<unsigned long> TypedKeysyms();

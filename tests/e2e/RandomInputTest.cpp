@@ -128,16 +128,10 @@ private:
     std::set<unsigned> Held;
     bool CapsLock = false;
 };
-
-std::uint32_t SeedFromEnvironmentOrDevice() {
-    if (const char* Given = std::getenv("PIVOLETTE_E2E_SEED"))
-        return static_cast<std::uint32_t>(std::stoul(Given));
-    return std::random_device{}();
-}
 } // namespace
 
 TEST(RandomInput, NeverCrashesOrHangsAndEveryReportAndCopyIsWellFormed) {
-    const std::uint32_t Seed = SeedFromEnvironmentOrDevice();
+    const std::uint32_t Seed = RandomSeed();
     std::cout << "seed " << Seed << " (set PIVOLETTE_E2E_SEED to replay)" << std::endl;
     RecordProperty("Seed", std::to_string(Seed));
     std::mt19937 Rng(Seed);

@@ -12,17 +12,6 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-struct Offset {
-    int Dx, Dy;
-};
-
-// Twenty presses, some within 2 px of the centre, some exactly 20 px away (still hits),
-// some just or far beyond.
-const std::vector<Offset> SixteenHits = {
-    {0, 0},   {12, 16}, {21, 0},   {1, 1},    {20, 0},  {3, 4},   {-16, 12},
-    {30, 40}, {2, 0},   {0, -20},  {5, 12},   {15, 15}, {10, 10}, {-19, -5},
-    {-7, -7}, {0, 19},  {-24, -7}, {13, -13}, {1, -2},  {15, 0},
-};
 std::vector<Offset> SeventeenHits() {
     auto Plan = SixteenHits;
     Plan[16] = {-18, -8}; // 19.7 px: a hit instead of a miss
