@@ -3,6 +3,8 @@
 // synchronous copy of the surface to the window), and the end of a series
 // (ShowStats: the report's figures, its text, the label and the repaint).
 #include "app/MainUnit.h"
+#include "core/Report.h"
+#include "core/Scoring.h"
 #include "core/Constants.h"
 #include "platform/Application.h"
 #include "platform/qt/Widgets.h"
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,26 @@ void BM_ShowStats(benchmark::State& State) {
     }
 }
 
+// The arithmetic of the figures alone, without the window: one click's score, and
+// a finished series' figures and report text.
+void BM_ScoreClick(benchmark::State& State) {
+    std::int32_t Offset = 0;
+    for (auto _ : State) {
+        benchmark::DoNotOptimize(ScoreClick(200, 200, 180 + Offset % 41, 190 + Offset % 23));
+        ++Offset;
+    }
+}
+
+void BM_Report(benchmark::State& State) {
+    std::vector<TStat> Samples;
+    for (int I = 0; I < SeriesLength; ++I) {
+        Samples.emplace_back(180U + static_cast<std::uint32_t>(I) * 7U, 10000.0 / (I + 1), I % 3 != 0);
+    }
+    for (auto _ : State) {
+        benchmark::DoNotOptimize(FormatReport(ComputeFigures(Samples), ','));
+    }
+}
+
 constexpr int Repetitions = 9;
 
 } // namespace
@@ -125,5 +148,14 @@ BENCHMARK(BM_ShowStats)
     ->Repetitions(Repetitions)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_ScoreClick)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_Report)
+    ->Repetitions(Repetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kNanosecond);
 
 BENCHMARK_MAIN();
