@@ -12,7 +12,8 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev l
 test=("${build[@]}" xvfb xauth dpkg-dev file desktop-file-utils appstream python3
       openbox xfwm4 dbus-daemon weston)
 bench=("${test[@]}" libbenchmark-dev)
-screenshots=("${test[@]}" xdotool imagemagick)
+# The Windows build's screenshots need Wine's own fonts (Marlett for the caption buttons).
+screenshots=("${test[@]}" xdotool imagemagick wine64 fonts-wine)
 # The Windows build and its tests under Wine: the cross compiler (the -posix one, by name),
 # Wine, a private X server for it, NSIS and zip for the installer and the portable zip, and
 # xdotool to find the installed program's window.

@@ -7,7 +7,7 @@
 #               Windows build) runs under Wine, in an environment of its own under
 #               build/windows, and is shot with the frame Wine draws
 #   OUTPUT_DIR  default: docs/screenshots in the repository
-# Needs: xvfb, xdotool, imagemagick (import, convert); wine64 for a .exe.
+# Needs: xvfb, xdotool, imagemagick (import, convert); wine64 and fonts-wine for a .exe.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,6 +42,17 @@ if [[ $program == *.exe ]]; then
     # Wine's session keeps the display it started with: the Wine environment brings its own.
     wine_env=("$repo/tests/wine/wine-env.sh" "$repo/build/windows/wine-screenshots")
     bash "${wine_env[@]}" start
+    # Wine draws the caption buttons with the Marlett font, which this Wine does not find
+    # by itself: without it they read "0 1 r". Fonts in the prefix's Fonts folder are
+    # read when the session starts.
+    marlett=/usr/share/wine/fonts/marlett.ttf
+    [[ -f $marlett ]] || { echo "missing $marlett (package fonts-wine)" >&2; exit 1; }
+    fonts="$repo/build/windows/wine-screenshots/prefix/drive_c/windows/Fonts"
+    if ! cmp -s "$marlett" "$fonts/marlett.ttf"; then
+        cp "$marlett" "$fonts/marlett.ttf"
+        bash "${wine_env[@]}" stop
+        bash "${wine_env[@]}" start
+    fi
     trap 'cleanup; bash "${wine_env[@]}" stop' EXIT
     DISPLAY=":$(cat "$repo/build/windows/wine-screenshots/display")"
     export DISPLAY

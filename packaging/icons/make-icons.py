@@ -10,7 +10,8 @@ apart:
   pivolette-32.png         the same pixels as the XPM
   pivolette-48.png ...     smooth renderings for the hicolor theme
   ../windows/pivolette.ico the Windows icon resource: the 16-colour 32 x 32 picture,
-                           and 48 x 48 and 256 x 256 renderings with alpha
+                           and 16, 24, 32, 48 and 256 px renderings with alpha
+  ../windows/wizard.bmp    the installer's welcome and finish picture, 164 x 314
 
 Only the Python standard library is used (zlib for PNG).  Run it again after
 changing the picture; `--check` compares the committed files with what it would
@@ -269,12 +270,14 @@ def png_pixels(data):
     return out
 
 
-ICO_SIZES = (48, 256)
+# Full-colour renderings: the title bar and Explorer's small views take 16 and 24 px
+# (more at higher DPI), and a full-colour 32 px beside the 16-colour one.
+ICO_SIZES = (16, 24, 32, 48, 256)
 
 
 def ico_bytes(picture):
     """A Windows .ico: the 32 x 32 picture in 4 bits per pixel with the 16-colour palette,
-    then the larger renderings (32-bit DIB for 48, PNG for 256 as Windows expects)."""
+    then the full-colour renderings (32-bit DIBs, PNG for 256 as Windows expects)."""
 
     def mask_rows(size, transparent):
         stride = (size + 31) // 32 * 4
@@ -322,6 +325,31 @@ def ico_bytes(picture):
     return struct.pack("<HHH", 0, 1, len(images)) + directory + data
 
 
+WIZARD_SIZE = (164, 314)  # the installer's welcome and finish pages
+WIZARD_ICON = 128
+
+
+def wizard_bmp():
+    """The picture on the left of the installer's welcome and finish pages: the icon on
+    white, a third of the way down, in a 24-bit bottom-up BMP."""
+    width, height = WIZARD_SIZE
+    rows = render(WIZARD_ICON, 4)
+    left, top = (width - WIZARD_ICON) // 2, (height - WIZARD_ICON) // 3
+    stride = (width * 3 + 3) // 4 * 4
+    pixels = b""
+    for j in reversed(range(height)):
+        line = bytearray(stride)
+        for i in range(width):
+            r = g = b = 255
+            if left <= i < left + WIZARD_ICON and top <= j < top + WIZARD_ICON:
+                pr, pg, pb, pa = rows[j - top][i - left]
+                r, g, b = (round((c * pa + 255 * (255 - pa)) / 255) for c in (pr, pg, pb))
+            line[3 * i:3 * i + 3] = bytes((b, g, r))
+        pixels += bytes(line)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info)) + info + pixels
+
+
 def ico_pixels(data):
     """An .ico with its PNG images reduced to their scanlines, as png_pixels does."""
     if len(data) < 6:
@@ -348,6 +376,7 @@ def outputs():
         if size != 32:
             files["pivolette-%d.png" % size] = png_bytes(render(size, 4))
     files[os.path.join("..", "windows", "pivolette.ico")] = ico_bytes(picture)
+    files[os.path.join("..", "windows", "wizard.bmp")] = wizard_bmp()
     return files
 
 

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# The Windows installer as a user meets it, under Wine in a prefix of its own: installed
-# silently, its files, Start menu entry and uninstall key checked, the program started
-# from the Start menu entry until its window shows, then uninstalled, leaving nothing.
+# The Windows installer as a user meets it, under Wine in a prefix of its own, silently:
+#   1. installed for all users: its files, Start menu entry, uninstall key and version
+#      information;
+#   2. installed again into another folder: one copy left, one entry, naming the new
+#      folder; the program started from the Start menu entry until its window shows;
+#   3. while the program runs, installing again and uninstalling both stop with a failure
+#      status and leave every file, the entry and the key in place;
+#   4. installed for the current user only: the copy for all users goes, the new one sits
+#      under the user's profile with its own Start menu entry and key under HKCU;
+#   5. uninstalled, leaving nothing.
 #
 # usage: check-installer.sh CPACK CPACK_CONFIG WORK_DIR WINE_ENV PROGRAM
 #   PROGRAM  the pivolette.exe the installer must carry
 set -euo pipefail
 cpack=$1 config=$2 work=$3 wine_env=$4 program=$5
+here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tools/poll.sh
-source "$(dirname "$0")/../../tools/poll.sh"
+source "$here/../../tools/poll.sh"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -18,19 +26,56 @@ fail() {
 mkdir -p "$work"
 env_root="$work/wine"
 drive="$env_root/prefix/drive_c"
-folder="$drive/Program Files/Pivolette"
-link="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Pivolette.lnk"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pivolette'
-exe_path='C:\Program Files\Pivolette\pivolette.exe'
+key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Pivolette'
+all_users_dir='C:\Program Files\Pivolette'
+other_dir='C:\Jeux\Pivolette'
+all_users_link='C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Pivolette.lnk'
 
 wine() { bash "$wine_env" "$env_root" run "$@" </dev/null; }
 on_display() { bash "$wine_env" "$env_root" shell "$@" </dev/null; }
-registry_value() { wine reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"; }
-registered() { wine reg query "$key" /v EstimatedSize >/dev/null 2>&1; }
+# The Linux path of a Windows one.
+unix_path() { printf '%s\n' "$drive/$(printf '%s' "${1#C:\\}" | tr '\\' /)"; }
+# registry_value HIVE NAME: a value of the uninstall key under HKLM or HKCU.
+registry_value() {
+    wine reg query "$1\\$key" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+# The installer writes the estimated size last.
+registered() { wine reg query "$1\\$key" /v EstimatedSize >/dev/null 2>&1; }
+copies() { find "$drive" -iname pivolette.exe | sort; }
 window_id() { on_display xdotool search --onlyvisible --name '^Pivolette$' 2>/dev/null | head -n 1; }
 window_shown() { [[ -n $(window_id) ]]; }
 window_gone() { [[ -z $(window_id) ]]; }
-all_removed() { [[ ! -e $folder && ! -e $link ]] && ! registered; }
+version_of() { python3 "$here/pe-resources.py" version "$1" | grep -E '^(ProductName|ProductVersion|CompanyName|LegalCopyright)='; }
+
+# install ARGUMENT...: runs the installer; its exit status is the installer's.
+install() { wine "$installer" /S "$@"; }
+
+# check_install HIVE FOLDER LINK: the install the key under HIVE names is complete in
+# FOLDER, with its Start menu entry LINK, and it is the only copy.
+check_install() {
+    local hive=$1 dir=$2 link=$3 folder
+    folder=$(unix_path "$dir")
+    for file in pivolette.exe LICENCE.txt LISEZMOI.txt Uninstall.exe; do
+        [[ -f "$folder/$file" ]] || fail "$dir\\$file is missing"
+    done
+    cmp -s "$folder/pivolette.exe" "$program" || fail "the installed pivolette.exe is not the one built"
+    [[ $(copies) == "$folder/pivolette.exe" ]] || fail "not one copy of pivolette.exe but: $(copies)"
+
+    [[ -f $(unix_path "$link") ]] || fail "no Start menu entry $link"
+    grep -aqF "$dir\\pivolette.exe" "$(unix_path "$link")" || fail "the Start menu entry does not start $dir\\pivolette.exe"
+    strings -a -el "$(unix_path "$link")" | grep -qF "$dir\\pivolette.exe" ||
+        fail "the Start menu entry takes no icon from pivolette.exe"
+
+    [[ $(registry_value "$hive" DisplayName) == Pivolette ]] || fail "$hive key: DisplayName is '$(registry_value "$hive" DisplayName)'"
+    [[ $(registry_value "$hive" DisplayIcon) == "$dir\\pivolette.exe,0" ]] || fail "$hive key: no icon"
+    [[ $(registry_value "$hive" InstallLocation) == "$dir" ]] ||
+        fail "$hive key: InstallLocation is '$(registry_value "$hive" InstallLocation)', not $dir"
+    [[ $(registry_value "$hive" UninstallString) == "\"$dir\\Uninstall.exe\"" ]] ||
+        fail "$hive key: UninstallString is '$(registry_value "$hive" UninstallString)'"
+    local other=HKCU
+    [[ $hive == HKCU ]] && other=HKLM
+    ! registered "$other" || fail "an uninstall key is left under $other as well"
+}
 
 rm -rf "$work/package"
 "$cpack" --config "$config" -G NSIS -B "$work/package" >"$work/cpack.log" 2>&1 ||
@@ -38,44 +83,70 @@ rm -rf "$work/package"
 installer=$(find "$work/package" -maxdepth 1 -name 'pivolette-*.exe' | head -n 1)
 [[ -n $installer ]] || fail "no installer in $work/package"
 
-# A prefix left behind by an interrupted run starts again from scratch.
+# Every run starts from a new prefix: a copy left by an earlier run would count twice.
 trap 'bash "$wine_env" "$env_root" stop' EXIT
-if [[ -e $folder || -e $link ]]; then
-    bash "$wine_env" "$env_root" stop
-    rm -rf "$env_root"
-fi
+bash "$wine_env" "$env_root" stop
+rm -rf "$env_root"
 bash "$wine_env" "$env_root" start
 
-wine "$installer" /S
+echo "1. for all users"
+install /AllUsers || fail "the installer for all users failed with status $?"
 # An installer that asks for administrator rights may return while an elevated copy of
-# itself does the work: its last step writes the estimated size.
-poll 200 registered || fail "the installer did not register its uninstaller"
-
-for file in pivolette.exe LICENCE.txt LISEZMOI.txt Uninstall.exe; do
-    [[ -f "$folder/$file" ]] || fail "C:\\Program Files\\Pivolette\\$file is missing"
+# itself does the work.
+poll 200 registered HKLM || fail "the installer did not register its uninstaller"
+check_install HKLM "$all_users_dir" "$all_users_link"
+expected_version=$(version_of "$program")
+for file in "$installer" "$(unix_path "$all_users_dir")/Uninstall.exe"; do
+    [[ $(version_of "$file") == "$expected_version" ]] ||
+        fail "$(basename "$file") carries other version information than pivolette.exe: $(version_of "$file")"
 done
-cmp -s "$folder/pivolette.exe" "$program" || fail "the installed pivolette.exe is not the one built"
 
-[[ -f $link ]] || fail "no Start menu entry Pivolette.lnk for all users"
-grep -aqF "$exe_path" "$link" || fail "the Start menu entry does not start $exe_path"
-strings -a -el "$link" | grep -qF "$exe_path" || fail "the Start menu entry takes no icon from pivolette.exe"
-
-[[ $(registry_value DisplayName) == Pivolette ]] || fail "uninstall key: DisplayName is '$(registry_value DisplayName)'"
-[[ $(registry_value DisplayIcon) == "$exe_path,0" ]] || fail "uninstall key: no icon"
-[[ $(registry_value UninstallString) == '"C:\Program Files\Pivolette\Uninstall.exe"' ]] ||
-    fail "uninstall key: UninstallString is '$(registry_value UninstallString)'"
+echo "2. into another folder"
+install /AllUsers "/D=$other_dir" || fail "installing into $other_dir failed with status $?"
+check_install HKLM "$other_dir" "$all_users_link"
+[[ ! -e $(unix_path "$all_users_dir") ]] || fail "the earlier folder $all_users_dir is left"
 
 # Started the way a user starts it, from the Start menu entry.
-wine start 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Pivolette.lnk'
+wine start "$all_users_link"
 poll 600 window_shown || fail "the installed program showed no window titled Pivolette"
 eval "$(on_display xdotool getwindowgeometry --shell "$(window_id)")"
 ((WIDTH >= 400 && HEIGHT >= 400)) || fail "the window is ${WIDTH} x ${HEIGHT}, smaller than its 400 x 400 field"
+
+echo "3. while the program runs"
+before=$(cd "$drive" && find . -ipath '*pivolette*' -type f -exec sha256sum {} + | sort)
+status=0
+install /AllUsers || status=$?
+((status != 0)) || fail "installing over the running program reported success"
+# The uninstaller as Windows runs it, from a copy outside the folder, told the folder
+# (unquoted, hence a folder without spaces); run so, it is waited for and gives its status.
+cp "$(unix_path "$other_dir")/Uninstall.exe" "$drive/uninstall-copy.exe"
+status=0
+wine 'C:\uninstall-copy.exe' /S "_?=$other_dir" || status=$?
+rm -f "$drive/uninstall-copy.exe"
+((status != 0)) || fail "uninstalling while the program runs reported success"
+window_shown || fail "the program was closed behind the user's back"
+after=$(cd "$drive" && find . -ipath '*pivolette*' -type f -exec sha256sum {} + | sort)
+[[ $after == "$before" ]] || fail "files changed although both failed: $(diff <(echo "$before") <(echo "$after"))"
+check_install HKLM "$other_dir" "$all_users_link"
+
 wine taskkill /im pivolette.exe >/dev/null
 poll 400 window_gone || fail "the program did not close"
 
-wine 'C:\Program Files\Pivolette\Uninstall.exe' /S
+echo "4. for the current user"
+install /CurrentUser || fail "the installer for the current user failed with status $?"
+user_dir=$(registry_value HKCU InstallLocation)
+[[ $user_dir == 'C:\users\'*'\AppData\Local\Programs\Pivolette' ]] ||
+    fail "the install for the current user is in '$user_dir', not under the user's profile"
+user_link="${user_dir%\\Local\\Programs\\Pivolette}\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Pivolette.lnk"
+check_install HKCU "$user_dir" "$user_link"
+[[ ! -e $(unix_path "$other_dir") && ! -e $(unix_path "$all_users_link") ]] && ! registered HKLM ||
+    fail "the install for all users is left beside the one for the current user"
+
+echo "5. uninstalled"
+wine "$user_dir\\Uninstall.exe" /S
 # The uninstaller runs from a copy of itself and returns at once.
+all_removed() { [[ ! -e $(unix_path "$user_dir") && ! -e $(unix_path "$user_link") ]] && ! registered HKCU; }
 poll 400 all_removed || fail "the uninstaller left the folder, the Start menu entry or the uninstall key"
 left=$(find "$drive" -iname '*pivolette*' | head -n 5)
 [[ -z $left ]] || fail "left after uninstalling: $left"
-echo "installer $(stat -c %s "$installer") bytes: installed, started, uninstalled"
+echo "installer $(stat -c %s "$installer") bytes: installed, refused while running, moved, installed per user, uninstalled"
