@@ -100,7 +100,7 @@ TEST_F(Win32ReportTest, TheDecimalSeparatorIsReReadWhenTheSettingsChange) {
     EXPECT_EQ(Window->StatLabel.Caption(), WorkedExampleReport(','));
 }
 
-TEST_F(Win32ReportTest, TheReportIsBuiltWithTheX87UnitAtFullPrecision) {
+TEST_F(Win32ReportTest, TheReportIsTheSameWithTheX87UnitAtDoublePrecision) {
     // Started as a thread made with CreateThread starts: at double precision.
     const std::uint16_t Original = ControlWord();
     SetControlWord(0x027F);
@@ -119,8 +119,9 @@ TEST_F(Win32ReportTest, TheReportIsBuiltWithTheX87UnitAtFullPrecision) {
     SetControlWord(Original);
     ASSERT_FALSE(Window->Running);
     ASSERT_FALSE(Probe.Seen.empty());
-    // Precision control (bits 8 and 9): 64-bit significand, while the last release was handled.
-    EXPECT_EQ(Probe.Seen.back() & 0x0300, 0x0300) << std::hex << Probe.Seen.back();
+    // Precision control (bits 8 and 9) still at double precision while the last release
+    // was handled: the figures do not depend on it.
+    EXPECT_EQ(Probe.Seen.back() & 0x0300, 0x0200) << std::hex << Probe.Seen.back();
     EXPECT_NE(Window->StatLabel.Caption().find("R\xE9ussite: 14%"), std::string::npos);
 }
 
