@@ -628,11 +628,12 @@ void TWin32Form::MouseUp(TMouseButton Button, WPARAM WParam, LPARAM LParam) {
     const int Y = FromDevice(DeviceY);
     bool Deliver = true;
     if (Button == mbLeft) {
+        // Read before the capture goes: losing it clears the note at once.
+        Deliver = !LeftPressOnLabel;
+        LeftPressOnLabel = false;
         if (GetCapture() == Handle) {
             ReleaseCapture();
         }
-        Deliver = !LeftPressOnLabel;
-        LeftPressOnLabel = false;
     } else {
         RECT Client{};
         GetClientRect(Handle, &Client);
