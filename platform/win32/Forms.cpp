@@ -271,14 +271,28 @@ void TWin32Label::MakeFont() {
     FontHandle = MakeFontHandle(Font, Form.Dpi);
 }
 
+// Each character's place is measured here and painted there: left to itself, text drawing
+// may space some fonts' characters closer than their measured extent (under Wine, the
+// faces fontconfig substitutes), and the label would be wider than its text.
 void TWin32Label::AutoSize() {
     int Widest = 0;
+    Advances.assign(Lines.size(), {});
     if (HDC Screen = GetDC(nullptr)) {
         const HGDIOBJ Old = SelectObject(Screen, FontHandle);
-        for (const std::wstring& Line : Lines) {
+        for (std::size_t Row = 0; Row < Lines.size(); ++Row) {
+            const std::wstring& Line = Lines[Row];
+            const int Count = static_cast<int>(Line.size());
+            std::vector<INT> Ends(Line.size());
             SIZE Extent{};
-            GetTextExtentPoint32W(Screen, Line.c_str(), static_cast<int>(Line.size()), &Extent);
-            Widest = std::max(Widest, static_cast<int>(Extent.cx));
+            if (Count > 0 && GetTextExtentExPointW(Screen, Line.c_str(), Count, 0, nullptr,
+                                                   Ends.data(), &Extent)) {
+                std::vector<INT>& Steps = Advances[Row];
+                Steps.resize(Line.size());
+                for (std::size_t I = 0; I < Ends.size(); ++I) {
+                    Steps[I] = Ends[I] - (I > 0 ? Ends[I - 1] : 0);
+                }
+                Widest = std::max(Widest, static_cast<int>(Extent.cx));
+            }
         }
         SelectObject(Screen, Old);
         ReleaseDC(nullptr, Screen);
@@ -303,12 +317,12 @@ void TWin32Label::PaintOn(HDC DC) const {
     const int LineHeight = Form.ToDevice(Font.LineHeight);
     // A font whose lines are not exactly LineHeight high sits in the middle of each line.
     const int Offset = (LineHeight - static_cast<int>(Metrics.tmHeight)) / 2;
-    int Row = 0;
-    for (const std::wstring& Line : Lines) {
-        const int Y = Form.ToDevice(Top + Row * Font.LineHeight) + Offset;
+    for (std::size_t Row = 0; Row < Lines.size(); ++Row) {
+        const std::wstring& Line = Lines[Row];
+        const int Y = Form.ToDevice(Top + static_cast<int>(Row) * Font.LineHeight) + Offset;
+        const bool Measured = Row < Advances.size() && Advances[Row].size() == Line.size();
         ExtTextOutW(DC, Box.left, Y, ETO_CLIPPED, &Box, Line.c_str(),
-                    static_cast<UINT>(Line.size()), nullptr);
-        ++Row;
+                    static_cast<UINT>(Line.size()), Measured ? Advances[Row].data() : nullptr);
     }
     SetTextAlign(DC, OldAlign);
     SetBkMode(DC, OldMode);
@@ -628,11 +642,12 @@ void TWin32Form::MouseUp(TMouseButton Button, WPARAM WParam, LPARAM LParam) {
     const int Y = FromDevice(DeviceY);
     bool Deliver = true;
     if (Button == mbLeft) {
+        // Read before the capture goes: losing it clears the note at once.
+        Deliver = !LeftPressOnLabel;
+        LeftPressOnLabel = false;
         if (GetCapture() == Handle) {
             ReleaseCapture();
         }
-        Deliver = !LeftPressOnLabel;
-        LeftPressOnLabel = false;
     } else {
         RECT Client{};
         GetClientRect(Handle, &Client);

@@ -72,6 +72,9 @@ struct TWin32Label final : TWidget {
     std::string Caption;
     // The caption cut at every CR, in UTF-16 for GDI.
     std::vector<std::wstring> Lines;
+    // Each line's character advances in device pixels, as measured for the label's width:
+    // painted with them, the text spans exactly that width.
+    std::vector<std::vector<INT>> Advances;
     TFont Font;
     TColor Color = clWhite;
     HFONT FontHandle = nullptr;

@@ -1,4 +1,5 @@
 #include "CopiedReport.h"
+#include "LabelPress.h"
 #include "MouseCases.h"
 #include "WineDesktop.h"
 
@@ -78,6 +79,18 @@ TEST(Mouse, EveryButtonReleasedInsideOrOutsideAndADoubleClickAreScoredAsTheWindo
     const auto Report = ParseCopiedReport(*Copy, Why);
     ASSERT_TRUE(Report) << Why;
     EXPECT_EQ(Expected.Mismatches(*Report), "");
+}
+
+TEST(Mouse, AReleaseAfterThePressedLabelWentScoresNothing) {
+    WineSession S;
+    PlayLabelPressCases(
+        S,
+        [&](int Count) {
+            const std::optional<Target> Clicked = HitCentres(S, Count);
+            // The last one clicked has moved once the next is read.
+            S.Settle(Clicked);
+        },
+        [&] { return S.ReportShown(); });
 }
 
 // Alt with a letter starts nothing, which the mode of the series the plain letter then starts

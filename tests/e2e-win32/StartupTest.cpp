@@ -1,6 +1,9 @@
+#include "CopiedReport.h"
 #include "WindowCases.h"
 #include "WineDesktop.h"
 
+#include <X11/keysym.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(Startup, OpensTheCentredFieldWithTheInstructionsAndNoButton) {
@@ -47,4 +50,40 @@ TEST(Startup, OpensTheCentredFieldWithTheInstructionsAndNoButton) {
     // system's application icon.
     const Picture IconCorner = S.X().Grab(Box{Frame.Left, Frame.Top, Frame.Left + 24, C.Top - 1});
     EXPECT_GT(IconCorner.Count(TargetRed), 20) << "no program icon on the title bar";
+}
+
+// Without a display no window can be made: one French line on stderr and status 1, as the
+// Linux build says it.
+TEST(Startup, WithoutADisplaySaysSoInOneFrenchLineAndExitsWithStatus1) {
+    const auto App = WineDesktop::Get().StartWithoutDisplay(WineDesktop::ProgramUnderTest());
+    const auto Exit = App->WaitExit(120s);
+    ASSERT_TRUE(Exit.has_value()) << "still running without a display";
+    EXPECT_FALSE(Exit->Signalled) << "killed by signal " << Exit->Status;
+    EXPECT_EQ(Exit->Status, 1);
+    const std::string Err = App->Stderr();
+    ASSERT_FALSE(Err.empty());
+    EXPECT_EQ(std::count(Err.begin(), Err.end(), '\n'), 1) << "stderr: " << Err;
+    EXPECT_EQ(Err.back(), '\n');
+    EXPECT_NE(Err.find("aucun affichage graphique"), std::string::npos) << "stderr: " << Err;
+}
+
+// Under a French locale the report's rate is written with a comma, the system's decimal
+// separator there (its digit grouping is a space). A whole number of targets a minute shows
+// no separator, so series are played until one shows tenths, as nine in ten do.
+TEST(Locale, UnderAFrenchLocaleTheRateIsWrittenWithADecimalComma) {
+    WineSession S(std::nullopt, "fr_FR.UTF-8");
+    std::string Rate;
+    for (int Series = 0; Series < 6 && Rate.find_first_of(".,") == std::string::npos; ++Series) {
+        S.X().Type(XK_r);
+        ASSERT_TRUE(HitCentres(S, 20));
+        ASSERT_TRUE(S.ReportShown());
+        const auto Copy = S.CopyWithButton();
+        ASSERT_TRUE(Copy) << "the copy button put nothing on the clipboard";
+        std::string Why;
+        const auto Report = ParseCopiedReport(*Copy, Why);
+        ASSERT_TRUE(Report) << Why;
+        Rate = Report->Rate;
+    }
+    EXPECT_NE(Rate.find(','), std::string::npos) << "the rate reads " << Rate;
+    EXPECT_EQ(Rate.find('.'), std::string::npos) << "the rate reads " << Rate;
 }

@@ -47,12 +47,22 @@ std::string WineDesktop::WindowsPath(const std::string& Path) {
 }
 
 std::unique_ptr<ChildProcess> WineDesktop::Start(const std::string& Program,
-                                                 const std::vector<std::string>& Arguments) {
+                                                 const std::vector<std::string>& Arguments,
+                                                 const std::string& Locale) {
     std::vector<std::string> Line{Script, Root, "run", Program};
     Line.insert(Line.end(), Arguments.begin(), Arguments.end());
-    // The program's locale is the one the Linux build's tests use: the C locale's point.
+    // By default the locale the Linux build's tests use: the C locale's point.
     return std::make_unique<ChildProcess>(
-        "/bin/bash", Line, ChildProcess::Environment({{"LC_ALL", "C"}}, {"LANG", "LANGUAGE"}));
+        "/bin/bash", Line, ChildProcess::Environment({{"LC_ALL", Locale}}, {"LANG", "LANGUAGE"}));
+}
+
+std::unique_ptr<ChildProcess> WineDesktop::StartWithoutDisplay(const std::string& Program) {
+    // The environment's own settings (its prefix above all), less the display it sets.
+    return std::make_unique<ChildProcess>(
+        "/bin/bash",
+        std::vector<std::string>{Script, Root, "shell", "env", "-u", "DISPLAY", PIVOLETTE_WINE64,
+                                 Program},
+        ChildProcess::Environment({{"LC_ALL", "C"}}, {"LANG", "LANGUAGE", "WAYLAND_DISPLAY"}));
 }
 
 WineDesktop::Result WineDesktop::Run(const std::string& Helper,
@@ -89,17 +99,19 @@ std::string WineDesktop::WindowState(const std::string& Title) {
     return "no window (window-probe status " + std::to_string(R.Status) + ": " + R.Output + ")";
 }
 
-WineSession::WineSession(std::optional<int> ShowCommand) : Desktop(WineDesktop::Get()) {
+WineSession::WineSession(std::optional<int> ShowCommand, const std::string& Locale)
+    : Desktop(WineDesktop::Get()) {
     // Nothing of an earlier test may be taken for this one's window.
     if (!PollUntil([&] { return Desktop.X().TopLevels("Pivolette").empty(); }, 20s))
         throw std::runtime_error("a Pivolette window of an earlier test is still shown");
     if (ShowCommand) {
         App = Desktop.Start(WineDesktop::HelperPath("launch"),
                             {std::to_string(*ShowCommand),
-                             WineDesktop::WindowsPath(WineDesktop::ProgramUnderTest())});
+                             WineDesktop::WindowsPath(WineDesktop::ProgramUnderTest())},
+                            Locale);
         return;
     }
-    App = Desktop.Start(WineDesktop::ProgramUnderTest());
+    App = Desktop.Start(WineDesktop::ProgramUnderTest(), {}, Locale);
     std::string Why;
     if (!WaitForWindow(Why))
         throw std::runtime_error(Why);

@@ -17,9 +17,14 @@ public:
     static WineDesktop& Get();
 
     XDriver& X() { return *Driver; }
-    // A Windows program of this build or the one under test, started under Wine.
+    // A Windows program of this build or the one under test, started under Wine in the
+    // C locale, or in the one named by Locale (LC_ALL, which Wine reads without the
+    // locale being installed for Linux programs).
     std::unique_ptr<ChildProcess> Start(const std::string& Program,
-                                        const std::vector<std::string>& Arguments = {});
+                                        const std::vector<std::string>& Arguments = {},
+                                        const std::string& Locale = "C");
+    // Program started under Wine in this prefix with no DISPLAY at all.
+    std::unique_ptr<ChildProcess> StartWithoutDisplay(const std::string& Program);
     // Runs a helper to its end (bounded); its exit status and what it wrote on stderr.
     struct Result {
         int Status = -1;
@@ -55,8 +60,10 @@ class WineSession {
 public:
     static constexpr int FieldSize = 400;
 
-    // Started directly, or through the launcher with a start-up show request.
-    explicit WineSession(std::optional<int> ShowCommand = std::nullopt);
+    // Started directly, or through the launcher with a start-up show request; in the C
+    // locale or in Locale.
+    explicit WineSession(std::optional<int> ShowCommand = std::nullopt,
+                         const std::string& Locale = "C");
     ~WineSession();
     WineSession(const WineSession&) = delete;
     WineSession& operator=(const WineSession&) = delete;

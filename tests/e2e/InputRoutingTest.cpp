@@ -1,4 +1,5 @@
 #include "CopiedReport.h"
+#include "LabelPress.h"
 #include "PivoletteSession.h"
 
 #include <X11/keysym.h>
@@ -65,6 +66,12 @@ void ClickOutsideWhileHeld(PivoletteSession& S, unsigned Held) {
     S.X().Button(Held, false);
 }
 } // namespace
+
+TEST(LabelPress, AReleaseAfterTheLabelWentScoresNothing) {
+    PivoletteSession S;
+    PlayLabelPressCases(
+        S, [&](int Count) { HitCentres(S, Count); }, [&] { return ReportShown(S); });
+}
 
 class MouseGesture : public testing::TestWithParam<Gesture> {};
 

@@ -282,3 +282,25 @@ TEST(DoubleClick, TheSecondPressIsScoredWhereItWasMade) {
     ASSERT_TRUE(Report);
     EXPECT_EQ(Expected.Mismatches(*Report), "");
 }
+
+// Under a French locale the report's rate is written with a comma, the locale's decimal
+// separator (its digit grouping is a narrow space). A whole number of targets a minute shows
+// no separator, so series are played until one shows tenths, as nine in ten do.
+TEST(Locale, UnderAFrenchLocaleTheRateIsWrittenWithADecimalComma) {
+    Desktop French;
+    French.Environment = {{"LC_ALL", "fr_FR.UTF-8"}};
+    PivoletteSession S(French);
+    std::string Rate;
+    for (int Series = 0; Series < 6 && Rate.find_first_of(".,") == std::string::npos; ++Series) {
+        ExpectedFigures Expected;
+        PlayPlan(
+            S, XK_r, std::vector<Offset>(20, Offset{0, 0}), [](std::size_t) { return 1U; },
+            Expected);
+        const auto Report = ReportAndCopy(S);
+        ASSERT_TRUE(Report);
+        EXPECT_EQ(Expected.Mismatches(*Report), "");
+        Rate = Report->Rate;
+    }
+    EXPECT_NE(Rate.find(','), std::string::npos) << "the rate reads " << Rate;
+    EXPECT_EQ(Rate.find('.'), std::string::npos) << "the rate reads " << Rate;
+}

@@ -47,3 +47,24 @@ inline constexpr THeldButtonCase HeldButtonCases[] = {
     {"RightHeldLeftClickBelow", pbRight, 100, 520},
     {"MiddleHeldLeftClickAboveLeft", pbMiddle, -30, -30},
 };
+
+// A left press on the text of a visible label, held while a key starts a series (which
+// takes the label away), then released: the press never reached the window, so its release
+// scores nothing and the series' first target stays. The cases run in order in one window:
+// the first on the instructions the window opens with, each later one on the report of the
+// series the case before it started.
+inline constexpr int LabelPressX = 200;
+inline constexpr int LabelPressY = 200;
+
+struct TLabelPressCase {
+    const char* Name;
+    char Key; // typed while the button is held
+    int ReleaseX;
+    int ReleaseY;
+};
+
+inline constexpr TLabelPressCase LabelPressCases[] = {
+    {"InstructionsThenRReleasedInPlace", 'r', LabelPressX, LabelPressY},
+    {"ReportThenAReleasedOnTheFirstTarget", 'a', CaseTargetX, CaseTargetY},
+    {"ReportThenRReleasedOutsideTheWindow", 'r', 450, 100},
+};

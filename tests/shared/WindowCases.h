@@ -32,3 +32,20 @@ inline constexpr TPoint ReportUnderButton{330, 15};
 // message as the error box shows it.
 inline constexpr const char* ClipboardCannotOpen = "Impossible d'ouvrir le Presse-papiers";
 inline constexpr const char* ClipboardCannotOpenShown = "Impossible d'ouvrir le Presse-papiers.";
+
+// The fonts the window gives its labels and its button, as it asks the system for them:
+// face, and character height in pixels at 96 dots per inch.
+enum TFontedControl { fcInstructions, fcReport, fcCopyButton };
+
+struct TFontCase {
+    const char* Name;
+    TFontedControl Control;
+    const char* Face;
+    int Height;
+};
+
+inline constexpr TFontCase FontCases[] = {
+    {"Instructions", fcInstructions, "MS Sans Serif", 16},
+    {"Report", fcReport, "MS Sans Serif", 19},
+    {"CopyButton", fcCopyButton, "MS Sans Serif", 11},
+};

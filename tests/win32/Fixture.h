@@ -96,6 +96,10 @@ protected:
         const TButtonMessages Messages = MessagesOf(Which);
         Post(Form(), Messages.Up, Messages.UpParam, PointParam(At, Dpi));
     }
+    // The form's own window takes every mouse message over its client area, labels
+    // included (they are painted, not windows): as the system sends them.
+    void PressOnScreen(TPoint At) { Press(At); }
+    void ReleaseOnScreen(TPoint At) { Release(At); }
     // A click Elapsed ms after the previous release (or the key press).
     void ClickAt(TPoint At, std::int64_t Elapsed) {
         Press(At);

@@ -2,6 +2,9 @@
 #include "ShownPixels.h"
 #include "TargetPixels.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 class Win32PaintTest : public Win32WindowTest {
@@ -74,4 +77,52 @@ TEST_F(Win32PaintTest, AfterTheSeriesTheWindowShowsTheReportOnWhite) {
     }
     EXPECT_EQ(Red, 0);
     EXPECT_GT(Ink, 300);
+}
+
+namespace {
+
+// Where the text shown inside a label's box starts and ends across, in client pixels;
+// the button, which lies over the report's box, left out.
+std::pair<int, int> InkAcross(const TShownPixels& Shown, const TLabel& Label) {
+    const TBounds B = CopyButtonBounds;
+    int Left = ClientSize;
+    int Right = -1;
+    for (int Y = Label.Top(); Y < Label.Top() + Label.Height(); ++Y) {
+        for (int X = Label.Left(); X < Label.Left() + Label.Width(); ++X) {
+            const bool UnderButton = X >= B.Left - 2 && X < B.Left + B.Width + 2 &&
+                                     Y >= B.Top - 2 && Y < B.Top + B.Height + 2;
+            if (!UnderButton && Shown(X, Y) != clWhite) {
+                Left = std::min(Left, X);
+                Right = std::max(Right, X);
+            }
+        }
+    }
+    return {Left, Right};
+}
+
+} // namespace
+
+// Whatever face the system gives for the labels' font, a label is as wide as the text it
+// draws, so that a label centred by its width shows its text centred: the ink reaches from
+// within a glyph's side bearing of its left edge to within one of its right edge.
+TEST_F(Win32PaintTest, EachLabelIsAsWideAsTheTextItDraws) {
+    constexpr int Bearing = 3;
+    for (const bool Report : {false, true}) {
+        SCOPED_TRACE(Report ? "report" : "instructions");
+        if (Report) {
+            QueueTargets(std::vector<TPoint>(21, {300, 300}));
+            Type('r');
+            for (int Click = 0; Click < 20; ++Click) {
+                ClickAt({300, 300}, 250);
+            }
+        }
+        InvalidateRect(Form(), nullptr, FALSE);
+        UpdateWindow(Form());
+        const TLabel& Label = Report ? Window->StatLabel : Window->Label1;
+        ASSERT_TRUE(Label.Visible());
+        const auto [Left, Right] = InkAcross(TShownPixels(Form()), Label);
+        ASSERT_GE(Right, Left) << "no text in the label";
+        EXPECT_LE(Left - Label.Left(), Bearing);
+        EXPECT_LE(Label.Left() + Label.Width() - 1 - Right, Bearing);
+    }
 }

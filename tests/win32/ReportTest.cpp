@@ -100,6 +100,62 @@ TEST_F(Win32ReportTest, TheDecimalSeparatorIsReReadWhenTheSettingsChange) {
     EXPECT_EQ(Window->StatLabel.Caption(), WorkedExampleReport(','));
 }
 
+namespace {
+
+// The user's number settings as regional options would set them, put back at the end.
+class TUserNumberSettings {
+public:
+    TUserNumberSettings() {
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, Decimal, 8);
+        GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, Thousands, 8);
+    }
+    ~TUserNumberSettings() { Set(Decimal, Thousands); }
+    TUserNumberSettings(const TUserNumberSettings&) = delete;
+    TUserNumberSettings& operator=(const TUserNumberSettings&) = delete;
+
+    static bool Set(const wchar_t* NewDecimal, const wchar_t* NewThousands) {
+        return SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, NewDecimal) != 0 &&
+               SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, NewThousands) != 0;
+    }
+
+private:
+    wchar_t Decimal[8] = {};
+    wchar_t Thousands[8] = {};
+};
+
+struct TSeparatorCase {
+    const char* Name;
+    const wchar_t* Decimal;
+    const wchar_t* Thousands;
+    char Read;
+};
+
+// The digit grouping's setting differs from the decimal one in each case, so reading it
+// instead shows.
+constexpr TSeparatorCase SeparatorCases[] = {
+    {"Comma", L",", L".", ','},
+    {"Point", L".", L",", '.'},
+    {"MiddleDotInWindows1252", L"\u00B7", L" ", '\xB7'},
+    {"ArabicSeparatorOutsideWindows1252", L"\u066B", L"\u066C", '.'},
+};
+
+} // namespace
+
+TEST_F(Win32ReportTest, TheSystemReaderGivesTheUsersDecimalSeparatorNotTheGrouping) {
+    TUserNumberSettings Saved;
+    for (const TSeparatorCase& Case : SeparatorCases) {
+        SCOPED_TRACE(Case.Name);
+        ASSERT_TRUE(TUserNumberSettings::Set(Case.Decimal, Case.Thousands));
+        EXPECT_EQ(SystemDecimalSeparator(), Case.Read);
+    }
+    // The window reads it through the same call when the settings change.
+    ASSERT_TRUE(TUserNumberSettings::Set(L",", L"."));
+    DecimalSeparatorReader = SystemDecimalSeparator;
+    AnnounceSettingsChange();
+    PlayWorkedExample();
+    EXPECT_EQ(Window->StatLabel.Caption(), WorkedExampleReport(','));
+}
+
 TEST_F(Win32ReportTest, TheReportIsTheSameWithTheX87UnitAtDoublePrecision) {
     // Started as a thread made with CreateThread starts: at double precision.
     const std::uint16_t Original = ControlWord();

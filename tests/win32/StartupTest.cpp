@@ -99,3 +99,18 @@ TEST_F(Win32MaximisedTest, TheSurfaceFillsTheTopLeftAndTheButtonFaceTheRest) {
     EXPECT_EQ(Again(5, ClientSize), ButtonFace());
     EXPECT_EQ(Again(Again.Width - 1, Again.Height - 1), ButtonFace());
 }
+
+TEST_F(Win32WindowTest, TheLabelsAndTheButtonAskForTheirFontsFaceAndHeight) {
+    for (const TFontCase& Case : FontCases) {
+        SCOPED_TRACE(Case.Name);
+        const HFONT Font = Case.Control == fcInstructions ? LabelOf(Window->Label1).FontHandle
+                           : Case.Control == fcReport
+                               ? LabelOf(Window->StatLabel).FontHandle
+                               : reinterpret_cast<HFONT>(SendMessageW(Button(), WM_GETFONT, 0, 0));
+        LOGFONTW Asked{};
+        ASSERT_EQ(GetObjectW(Font, sizeof(Asked), &Asked), static_cast<int>(sizeof(Asked)));
+        EXPECT_EQ(FromCp1252(Case.Face), std::wstring(Asked.lfFaceName));
+        // A negative height asks for the character's height, without the leading.
+        EXPECT_EQ(Asked.lfHeight, -Case.Height);
+    }
+}

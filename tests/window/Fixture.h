@@ -67,6 +67,21 @@ protected:
         Release(At);
     }
 
+    // A left press or release as the window system delivers it: to the control under the
+    // point (or to the one that took the press), not straight to the window as Press does.
+    void PressOnScreen(TPoint At) { LeftAsTheWindowSystemSends(At, true); }
+    void ReleaseOnScreen(TPoint At) { LeftAsTheWindowSystemSends(At, false); }
+    void LeftAsTheWindowSystemSends(TPoint At, bool Down) {
+        QWindow* Handle = Form()->windowHandle();
+        const QPointF Local(At.X, At.Y);
+        // Never close enough in time to the previous one to make a double click.
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval + 1;
+        qt_handleMouseEvent(Handle, Local, Handle->mapToGlobal(Local),
+                            Down ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton,
+                            Down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
+                            Qt::NoModifier, QTest::lastMouseTimestamp);
+    }
+
     // Two left clicks as the window system delivers them: press, release,
     // press, release, the second press 40 ms after the first.
     void DoubleClickThroughTheWindowSystem(TPoint First, TPoint Second) {

@@ -377,6 +377,17 @@ TEST_F(WindowTest, APressOnAVisibleLabelDoesNotReachTheWindow) {
     EXPECT_EQ(Window->DownY, 7);
 }
 
+TEST_F(WindowTest, TheLabelsAndTheButtonAskForTheirFontsFaceAndHeight) {
+    for (const TFontCase& Case : FontCases) {
+        SCOPED_TRACE(Case.Name);
+        const QWidget* Control = Case.Control == fcInstructions ? Window->Label1.Widget().Q.data()
+                                 : Case.Control == fcReport ? Window->StatLabel.Widget().Q.data()
+                                                            : Button();
+        EXPECT_EQ(Control->font().family(), QString::fromLatin1(Case.Face));
+        EXPECT_EQ(Control->font().pixelSize(), Case.Height);
+    }
+}
+
 TEST_F(WindowTest, TheTwentiethReleaseEndsTheSeriesOnAWhiteField) {
     QueueTargets({{100, 100}});
     Type('r');

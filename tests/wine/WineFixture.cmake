@@ -9,7 +9,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR bash ${PIVOLETTE_WINE_ENV} ${PIVOLETTE_WINE_RO
 add_test(NAME wine.environment.start COMMAND bash ${PIVOLETTE_WINE_ENV} ${PIVOLETTE_WINE_ROOT} start)
 add_test(NAME wine.environment.stop COMMAND bash ${PIVOLETTE_WINE_ENV} ${PIVOLETTE_WINE_ROOT} stop)
 set_tests_properties(wine.environment.start PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT 300)
-set_tests_properties(wine.environment.stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
+set_tests_properties(wine.environment.stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine TIMEOUT 120)
 
 # What every test of a program run under Wine carries (gtest_discover_tests PROPERTIES).
 set(PIVOLETTE_WINE_TEST_PROPERTIES FIXTURES_REQUIRED wine)
