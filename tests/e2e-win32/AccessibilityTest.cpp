@@ -6,42 +6,6 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-namespace {
-
-// The lines the event watcher wrote: EVENT TAB CHILD TAB NAME.
-std::vector<std::string> EventLines(const ChildProcess& Watcher) {
-    std::vector<std::string> Lines;
-    std::istringstream In(Watcher.Stderr());
-    std::string Line;
-    while (std::getline(In, Line)) {
-        if (Line != "watching") {
-            Lines.push_back(UnescapeAccessible(Line));
-        }
-    }
-    return Lines;
-}
-
-// Whether Wanted appear in Lines in this order, others allowed between them.
-bool InOrder(const std::vector<std::string>& Lines, const std::vector<std::string>& Wanted) {
-    std::size_t Next = 0;
-    for (const std::string& Line : Lines) {
-        if (Next < Wanted.size() && Line == Wanted[Next]) {
-            ++Next;
-        }
-    }
-    return Next == Wanted.size();
-}
-
-std::string Joined(const std::vector<std::string>& Lines) {
-    std::string Out;
-    for (const std::string& Line : Lines) {
-        Out += Line + "\n";
-    }
-    return Out;
-}
-
-} // namespace
-
 TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButtonNothingStaleAfter) {
     WineSession S;
     WineDesktop& Wine = S.Wine();
@@ -93,17 +57,10 @@ TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButtonNothi
         ReadWhen(Tree, NothingShown, "the report is still read in the next series");
     EXPECT_EQ(Again.OfRole("text").size(), 2u);
 
-    // Announced as it happened: the instructions hidden, the report named and shown, then
-    // hidden by the next series. The name and the show may come in either order: the
-    // system queues a reader's events for it.
-    const auto Announced = [&] {
-        const auto Lines = EventLines(*Watcher);
-        const std::string Hidden = "hide\t1\t" + Instructions;
-        const std::string Gone = "hide\t2\t" + Report;
-        return InOrder(Lines, {Hidden, "name\t2\t" + Report, Gone}) &&
-               InOrder(Lines, {Hidden, "show\t2\t" + Report, Gone});
-    };
-    EXPECT_TRUE(PollUntil(Announced, 20s, 50ms)) << "the events were:\n"
-                                                 << Joined(EventLines(*Watcher));
+    EXPECT_TRUE(PollUntil(
+        [&] { return AnnouncedSeries(EventLines(Watcher->Stderr()), Instructions, Report); }, 20s,
+        50ms))
+        << "the events were:\n"
+        << Watcher->Stderr();
     Watcher->Stop();
 }

@@ -44,16 +44,20 @@ public:
             throw std::runtime_error("the accessibility bus did not start: " + Ready.Output);
     }
 
-    // The reader (tests/e2e/accessible-tree.py) run to its end, bounded.
-    TReading Read(const std::vector<std::string>& Arguments) const {
+    // The reader (tests/e2e/accessible-tree.py), started.
+    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& Arguments) const {
         std::vector<std::string> Line{PIVOLETTE_ACCESSIBLE_TREE};
         Line.insert(Line.end(), Arguments.begin(), Arguments.end());
-        ChildProcess Reader(DebianPython, Line,
-                            ChildProcess::Environment({{"DBUS_SESSION_BUS_ADDRESS", Address}}));
-        const auto Exit = Reader.WaitExit(60s);
+        return std::make_unique<ChildProcess>(
+            DebianPython, Line, ChildProcess::Environment({{"DBUS_SESSION_BUS_ADDRESS", Address}}));
+    }
+    // The reader run to its end, bounded.
+    TReading Read(const std::vector<std::string>& Arguments) const {
+        const auto Reader = Start(Arguments);
+        const auto Exit = Reader->WaitExit(60s);
         if (!Exit)
-            throw std::runtime_error("the AT-SPI reader did not end: " + Reader.Stderr());
-        return {Exit->Signalled ? -1 : Exit->Status, Reader.Stderr()};
+            throw std::runtime_error("the AT-SPI reader did not end: " + Reader->Stderr());
+        return {Exit->Signalled ? -1 : Exit->Status, Reader->Stderr()};
     }
 
     // What the program needs to be read: the session, and its accessibility always on.
@@ -79,6 +83,12 @@ TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButton) {
     ExpectStartReading(
         ReadWhen(Tree, SomethingShown, "the application, its window or a shown text is not there"),
         "frame", Instructions);
+
+    // The announcements from now on, as a reader listening to the window's events gets them.
+    const auto Watcher = Bus.Start({"events", "Pivolette", "120000"});
+    ASSERT_TRUE(PollUntil([&] { return Watcher->Stderr().find("watching\n") != std::string::npos; },
+                          30s, 20ms))
+        << Watcher->State() << ": " << Watcher->Stderr();
 
     // During a series: nothing to read but the window's name.
     S.X().Type(XK_r);
@@ -112,4 +122,11 @@ TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButton) {
     S.X().Type(XK_a);
     ASSERT_TRUE(S.WaitForTarget().Red) << "no target after A";
     ReadWhen(Tree, NothingShown, "the report is still read in the next series");
+
+    EXPECT_TRUE(PollUntil(
+        [&] { return AnnouncedSeries(EventLines(Watcher->Stderr()), Instructions, Report); }, 20s,
+        50ms))
+        << "the events were:\n"
+        << Watcher->Stderr();
+    Watcher->Stop();
 }

@@ -7,6 +7,10 @@ the same).
                                       then every object in it, depth first: ROLE TAB STATES
                                       TAB NAME TAB ACTION
   accessible-tree.py press APP NAME   does the first action of the push button named NAME
+  accessible-tree.py events APP MS    for MS milliseconds, one line for each object of the
+                                      window shown, hidden or renamed: EVENT TAB NUMBER TAB
+                                      NAME, EVENT being show, hide or name and NUMBER the
+                                      object's place among the window's children from 1
   accessible-tree.py bus              starts the accessibility bus, as a desktop session does
                                       at login, and writes "ready" once it answers
 
@@ -84,6 +88,37 @@ def window(name):
     return None
 
 
+def watch(frame, milliseconds):
+    from gi.repository import GLib
+
+    def on_event(event):
+        source = event.source
+        try:
+            parent = source.parent
+            if parent is None or parent.getRole() != pyatspi.ROLE_FRAME or parent.name != frame.name:
+                return
+            if event.type.startswith("object:state-changed:showing"):
+                word = "show" if event.detail1 else "hide"
+            else:
+                word = "name"
+            sys.stderr.write("%s\t%d\t%s\n" % (word, source.getIndexInParent() + 1,
+                                                escaped(source.name)))
+            sys.stderr.flush()
+        except Exception:  # an object gone while its event was on the way
+            pass
+
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:showing",
+                                           "object:property-change:accessible-name")
+    # The program hears of the listener before this call's answer comes back: nothing it
+    # announces from now on is lost.
+    frame.name
+    sys.stderr.write("watching\n")
+    sys.stderr.flush()
+    GLib.timeout_add(milliseconds, pyatspi.Registry.stop)
+    pyatspi.Registry.start()
+    return 0
+
+
 def main(arguments):
     if arguments == ["bus"]:
         pyatspi.Registry.getDesktop(0).childCount
@@ -107,6 +142,8 @@ def main(arguments):
                 return 0
         sys.stderr.write("no button named %s\n" % arguments[2])
         return 1
+    if arguments[0] == "events" and len(arguments) == 3:
+        return watch(frame, int(arguments[2]))
     return 2
 
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 // A reading: the reader's exit status and what it wrote.
@@ -81,4 +82,41 @@ inline std::string ExpectReportReading(const TAccessibleTree& T, const std::stri
         EXPECT_EQ(Button.Action, Action);
     }
     return Report;
+}
+
+// What a reader's event watcher wrote, "watching" once ready, then for each announcement
+// EVENT TAB NUMBER TAB NAME: EVENT is show, hide or name, NUMBER the object's place among
+// the window's children from 1.
+inline std::vector<std::string> EventLines(const std::string& Written) {
+    std::vector<std::string> Lines;
+    std::istringstream In(Written);
+    std::string Line;
+    while (std::getline(In, Line)) {
+        if (Line != "watching") {
+            Lines.push_back(UnescapeAccessible(Line));
+        }
+    }
+    return Lines;
+}
+
+// Whether Wanted appear in Lines in this order, others allowed between them.
+inline bool InOrder(const std::vector<std::string>& Lines, const std::vector<std::string>& Wanted) {
+    std::size_t Next = 0;
+    for (const std::string& Line : Lines) {
+        if (Next < Wanted.size() && Line == Wanted[Next]) {
+            ++Next;
+        }
+    }
+    return Next == Wanted.size();
+}
+
+// Announced over a series and the start of the next: the instructions (the first child)
+// hidden, the report (the second) named and shown, then hidden again. The name and the show
+// may come in either order: a reader gets the events queued.
+inline bool AnnouncedSeries(const std::vector<std::string>& Lines, const std::string& Instructions,
+                            const std::string& Report) {
+    const std::string Hidden = "hide\t1\t" + Instructions;
+    const std::string Gone = "hide\t2\t" + Report;
+    return InOrder(Lines, {Hidden, "name\t2\t" + Report, Gone}) &&
+           InOrder(Lines, {Hidden, "show\t2\t" + Report, Gone});
 }
