@@ -57,10 +57,6 @@ TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButtonNothi
         ReadWhen(Tree, NothingShown, "the report is still read in the next series");
     EXPECT_EQ(Again.OfRole("text").size(), 2u);
 
-    EXPECT_TRUE(PollUntil(
-        [&] { return AnnouncedSeries(EventLines(Watcher->Stderr()), Instructions, Report); }, 20s,
-        50ms))
-        << "the events were:\n"
-        << Watcher->Stderr();
+    ExpectAnnouncedSeries([&] { return Watcher->Stderr(); }, Instructions, Report);
     Watcher->Stop();
 }

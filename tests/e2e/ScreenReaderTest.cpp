@@ -123,10 +123,6 @@ TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButton) {
     ASSERT_TRUE(S.WaitForTarget().Red) << "no target after A";
     ReadWhen(Tree, NothingShown, "the report is still read in the next series");
 
-    EXPECT_TRUE(PollUntil(
-        [&] { return AnnouncedSeries(EventLines(Watcher->Stderr()), Instructions, Report); }, 20s,
-        50ms))
-        << "the events were:\n"
-        << Watcher->Stderr();
+    ExpectAnnouncedSeries([&] { return Watcher->Stderr(); }, Instructions, Report);
     Watcher->Stop();
 }

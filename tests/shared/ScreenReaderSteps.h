@@ -120,3 +120,12 @@ inline bool AnnouncedSeries(const std::vector<std::string>& Lines, const std::st
     return InOrder(Lines, {Hidden, "name\t2\t" + Report, Gone}) &&
            InOrder(Lines, {Hidden, "show\t2\t" + Report, Gone});
 }
+
+// Waits (bounded) for what the watcher has written so far to hold the series' announcements.
+inline void ExpectAnnouncedSeries(const std::function<std::string()>& Written,
+                                  const std::string& Instructions, const std::string& Report) {
+    EXPECT_TRUE(PollUntil(
+        [&] { return AnnouncedSeries(EventLines(Written()), Instructions, Report); }, 20s, 50ms))
+        << "the events were:\n"
+        << Written();
+}
