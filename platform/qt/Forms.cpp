@@ -69,11 +69,24 @@ public:
     }
 };
 
-QAccessibleInterface* LabelAccessibleFactory(const QString&, QObject* Object) {
+QAccessibleInterface* AccessibleFactory(const QString&, QObject* Object) {
     if (auto* Label = dynamic_cast<QtLabel*>(Object)) {
         return new QtLabelAccessible(Label);
     }
+    // A plain top-level widget would be a filler to screen readers, which announce a frame
+    // by its title when it becomes active.
+    if (auto* Form = dynamic_cast<QtForm*>(Object)) {
+        return new QAccessibleWidget(Form, QAccessible::Window);
+    }
     return nullptr;
+}
+
+void InstallAccessibleFactory() {
+    static const bool Installed = [] {
+        QAccessible::installFactory(AccessibleFactory);
+        return true;
+    }();
+    (void)Installed;
 }
 
 } // namespace
@@ -177,11 +190,7 @@ void TControl::SetVisible(bool Value) {
 // TLabel
 
 QtLabel::QtLabel(QWidget* Parent) : QWidget(Parent) {
-    static const bool FactoryInstalled = [] {
-        QAccessible::installFactory(LabelAccessibleFactory);
-        return true;
-    }();
-    (void)FactoryInstalled;
+    InstallAccessibleFactory();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFont(ToQFont(FFont));
     AutoSize();
@@ -308,6 +317,7 @@ QtForm::QtForm(TForm& AOwner)
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       Owner(AOwner) {
+    InstallAccessibleFactory();
     setAttribute(Qt::WA_DeleteOnClose, false);
     // The window takes no focus itself: with no focused control, keys reach it anyway.
     setFocusPolicy(Qt::NoFocus);

@@ -238,6 +238,7 @@ void TWin32Label::SetVisible(bool Value) {
     if (Value != Visible) {
         Visible = Value;
         Form.InvalidateLabel(*this);
+        AnnounceLabel(*this, Value ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE);
     }
 }
 
@@ -256,6 +257,7 @@ void TWin32Label::SetCaption(const std::string& Value) {
     }
     AutoSize();
     Form.InvalidateLabel(*this);
+    AnnounceLabel(*this, EVENT_OBJECT_NAMECHANGE);
 }
 
 void TWin32Label::SetFont(const TFont& Value) {
@@ -458,6 +460,7 @@ TWin32Form::~TWin32Form() {
     if (RunningForm == this) {
         RunningForm = nullptr;
     }
+    ReleaseAccessibleObject(*this);
     if (IsWindow(Handle)) {
         // No message reaches the owner while it is being taken apart.
         SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
@@ -770,6 +773,11 @@ LRESULT TWin32Form::Dispatch(UINT Message, WPARAM WParam, LPARAM LParam) {
     }
     case WM_SETTINGCHANGE:
         ReadDecimalSeparator();
+        break;
+    case WM_GETOBJECT:
+        if (LRESULT Answer = 0; AnswerAccessibleObject(*this, WParam, LParam, Answer)) {
+            return Answer;
+        }
         break;
     case DpiChanged:
         if (!DpiReader) {

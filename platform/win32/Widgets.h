@@ -61,6 +61,7 @@ struct TWidget {
 };
 
 class TWin32Form;
+class TFormAccessible;
 
 // A label, painted by its form after the surface: white background, then its
 // lines, one every LineHeight pixels, left-aligned.
@@ -130,6 +131,8 @@ public:
     // What the images OnPaint copied onto that context covered, in device pixels.
     std::vector<RECT> Covered;
     bool Placed = false;
+    // What screen readers are given for the client area, made when first asked for.
+    TFormAccessible* Accessible = nullptr;
 
     // 96-dpi pixels to device pixels and back, to the nearest pixel as the
     // Linux build's scaled mouse positions are.
@@ -171,6 +174,13 @@ private:
     // The button that had the keyboard focus when the window was deactivated.
     HWND FocusToRestore = nullptr;
 };
+
+// Active Accessibility (Accessibility.cpp): the answer to WM_GETOBJECT for the client area
+// (false for any other object, which the system answers), the event that tells screen readers
+// a label was shown, hidden or renamed, and the end of the form's object.
+bool AnswerAccessibleObject(TWin32Form& Form, WPARAM WParam, LPARAM LParam, LRESULT& Result);
+void AnnounceLabel(const TWin32Label& Label, DWORD Event);
+void ReleaseAccessibleObject(TWin32Form& Form);
 
 TWin32Form& FormOf(const TForm& Form);
 TWin32Button& ButtonOf(const TButton& Button);

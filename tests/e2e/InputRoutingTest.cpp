@@ -18,20 +18,6 @@ void StartSeries(PivoletteSession& S, unsigned long Key = XK_r) {
         << "typing the key started no series; the program's stderr: " << S.Program().Stderr();
 }
 
-// Clicks the centre of the current target Count times, each time once the program has
-// handled the click before.
-void HitCentres(PivoletteSession& S, int Count) {
-    std::optional<Target> Clicked;
-    for (int I = 0; I < Count; ++I) {
-        FieldState Now = S.Settle(Clicked);
-        if (!Now.Red)
-            Now = S.WaitFor([](const FieldState& F) { return F.Red.has_value(); });
-        ASSERT_TRUE(Now.Red) << "no target for click " << I + 1 << " of " << Count;
-        Clicked = Now.Red;
-        S.Click(Now.Red->X, Now.Red->Y);
-    }
-}
-
 bool ReportShown(PivoletteSession& S) {
     return PollUntil([&] { return PivoletteSession::ShowsReport(S.Look()); }, 5s);
 }

@@ -25,6 +25,18 @@ std::optional<CopiedReport> CopyWithButton(PivoletteSession& S) {
     return Report;
 }
 
+void HitCentres(PivoletteSession& S, int Count) {
+    std::optional<Target> Clicked;
+    for (int I = 0; I < Count; ++I) {
+        FieldState Now = S.Settle(Clicked);
+        if (!Now.Red)
+            Now = S.WaitFor([](const FieldState& F) { return F.Red.has_value(); });
+        ASSERT_TRUE(Now.Red) << "no target for click " << I + 1 << " of " << Count;
+        Clicked = Now.Red;
+        S.Click(Now.Red->X, Now.Red->Y);
+    }
+}
+
 std::string ProgramPath() {
     const char* Other = std::getenv("PIVOLETTE_E2E_PROGRAM");
     return Other != nullptr && *Other != '\0' ? Other : PIVOLETTE_BINARY;

@@ -138,6 +138,10 @@ private:
 // none there, and a failure recorded when what it put there is not a report.
 std::optional<CopiedReport> CopyWithButton(PivoletteSession& S);
 
+// Clicks the centre of the current target Count times, each time once the program has
+// handled the click before; a failure recorded when a target does not come.
+void HitCentres(PivoletteSession& S, int Count);
+
 // The program under test: the one built here, or another build named by PIVOLETTE_E2E_PROGRAM.
 std::string ProgramPath();
 

@@ -22,6 +22,12 @@ QString AsScreenReaderText(const std::string& Caption) {
 } // namespace
 
 TEST_F(WindowTest, ScreenReadersReadTheInstructionsTheReportAndTheButton) {
+    // A window, which readers announce by its title, rather than a filler.
+    QAccessibleInterface* Main = Accessible(Form());
+    ASSERT_NE(Main, nullptr);
+    EXPECT_EQ(Main->role(), QAccessible::Window);
+    EXPECT_EQ(Main->text(QAccessible::Name), QStringLiteral("Pivolette"));
+
     QAccessibleInterface* Instructions = Accessible(Window->Label1.Widget().Q);
     ASSERT_NE(Instructions, nullptr);
     EXPECT_EQ(Instructions->role(), QAccessible::StaticText);

@@ -1,0 +1,62 @@
+#include "CopiedReport.h"
+#include "InstructionLines.h"
+#include "ScreenReaderSteps.h"
+#include "WineDesktop.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButtonNothingStaleAfter) {
+    WineSession S;
+    WineDesktop& Wine = S.Wine();
+    // The announcements, as a reader hooked to the window's events gets them.
+    const auto Watcher =
+        Wine.Start(WineDesktop::HelperPath("accessible-tree"), {"events", "Pivolette", "280000"});
+    ASSERT_TRUE(PollUntil([&] { return Watcher->Stderr().find("watching\n") == 0; }, 30s, 20ms))
+        << Watcher->State() << ": " << Watcher->Stderr();
+
+    const auto Tree = [&] {
+        const WineDesktop::Result R = Wine.Run("accessible-tree", {"tree", "Pivolette"});
+        return TReading{R.Status, R.Output};
+    };
+    const std::string Instructions = Windows1252ToUtf8(LinesForReaders(InstructionText()));
+    ExpectStartReading(ReadWhen(Tree, SomethingShown, "no shown text at start"), "client",
+                       Instructions);
+
+    // During a series: nothing to read but the window's name.
+    S.X().Type(XK_r);
+    ASSERT_TRUE(S.WaitForTarget().Red) << "no target after R";
+    ReadWhen(Tree, NothingShown, "text still shown during the series");
+
+    ExpectedFigures Expected;
+    ASSERT_TRUE(HitCentres(S, 20, &Expected, std::nullopt));
+    ASSERT_TRUE(S.ReportShown()) << "no report after twenty clicks";
+    // The French name of a push button's action.
+    const std::string Report = ExpectReportReading(
+        ReadWhen(Tree, ReportAndButtonShown, "the report and the button are not both shown"),
+        "Appuyer");
+
+    // Pressed through its action, as a reader's user does, the button copies what was read.
+    const auto Copy = S.CopyWith([&] {
+        const WineDesktop::Result R =
+            Wine.Run("accessible-tree", {"press", "Pivolette", "Copier stats"});
+        EXPECT_EQ(R.Status, 0) << R.Output;
+    });
+    ASSERT_TRUE(Copy) << "the button's action put no text on the clipboard";
+    std::string Why;
+    const auto Figures = ParseCopiedReport(*Copy, Why);
+    ASSERT_TRUE(Figures) << Why;
+    EXPECT_EQ(Expected.Mismatches(*Figures), "");
+    EXPECT_EQ(Windows1252ToUtf8(*Copy), FirstLinesCrLf(Report, 13));
+
+    // A new series leaves nothing of the report to read.
+    S.X().Type(XK_a);
+    ASSERT_TRUE(S.WaitFor([](const FieldState& F) { return F.Red.has_value(); }, 10s).Red)
+        << "no target after A";
+    const TAccessibleTree Again =
+        ReadWhen(Tree, NothingShown, "the report is still read in the next series");
+    EXPECT_EQ(Again.OfRole("text").size(), 2u);
+
+    ExpectAnnouncedSeries([&] { return Watcher->Stderr(); }, Instructions, Report);
+    Watcher->Stop();
+}
