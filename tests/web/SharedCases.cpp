@@ -93,7 +93,7 @@ void PrintCases() {
             << ",\"altGr\":" << ((Case.Chord & kcAltGr) != 0)
             << ",\"meta\":" << ((Case.Chord & kcSuper) != 0)
             << ",\"translated\":" << Json(std::string(1, Case.Translated))
-            << ",\"starts\":" << Case.Starts
+            << ",\"starts\":" << (Case.Starts ? "true" : "false")
             << ",\"mode\":" << (Case.Mode == tmAnticipation ? "\"A\"" : "\"R\"") << "}";
         First = false;
     }
@@ -103,7 +103,7 @@ void PrintCases() {
     for (const TReleaseCase& Case : ReleaseCases) {
         Out << (First ? "" : ",") << "{\"name\":" << Json(Case.Name)
             << ",\"button\":" << ButtonName(Case.Button) << ",\"x\":" << Case.ReleaseX
-            << ",\"y\":" << Case.ReleaseY << ",\"scored\":" << Case.Scored << "}";
+            << ",\"y\":" << Case.ReleaseY << ",\"scored\":" << (Case.Scored ? "true" : "false") << "}";
         First = false;
     }
     Out << "],\"heldButtons\":[";
@@ -114,10 +114,10 @@ void PrintCases() {
             << ",\"y\":" << Case.OutsideY << "}";
         First = false;
     }
-    Out << "]}";
-    std::string Text = Out.str();
-    // true and false as JSON writes them.
-    std::puts(Text.c_str());
+    Out << "],\"keysDuringASeries\":" << Json(std::string(std::begin(KeysDuringASeries),
+                                                         std::end(KeysDuringASeries)));
+    Out << "}";
+    std::puts(Out.str().c_str());
 }
 
 std::vector<std::string> Split(const std::string& Text, char Separator) {

@@ -71,7 +71,7 @@ export async function launch() {
 export async function serve() {
   const server = http.createServer((request, response) => {
     if (request.url === '/' || request.url === '/pivolette.html') {
-      response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
+      response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8', Connection: 'close'});
       response.end(fs.readFileSync(pagePath));
     } else {
       response.writeHead(404);
@@ -82,14 +82,17 @@ export async function serve() {
   server.unref();
   return {
     url: `http://127.0.0.1:${server.address().port}/pivolette.html`,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }
 
 // Opens the page and waits for its window. Every request the page makes is recorded, and
 // every paint of the field counted (window.__presents), without touching the page itself.
-export async function open(browser, {url = fileUrl, ratio = 1, width = 800, height = 700} = {}) {
-  const page = await browser.newPage();
+export async function open(browser, {url = fileUrl, ratio = 1, width = 800, height = 700, page} = {}) {
+  page = page || await browser.newPage();
   const errors = [];
   const requests = [];
   page.on('pageerror', (error) => errors.push(String(error)));
