@@ -3,6 +3,7 @@
 //
 //   pivolette_web_shared cases
 //   pivolette_web_shared check COPIED_HEX OFFSETS SENT SEEN
+//   pivolette_web_shared parse COPIED_HEX
 //
 // COPIED_HEX: the copied text's Windows-1252 bytes in hexadecimal; OFFSETS: "dx,dy;..." for
 // the twenty presses; SENT and SEEN: the 21 moments of the series (ms, "t;t;..."), as
@@ -19,6 +20,7 @@
 #pragma clang diagnostic pop
 #include "tests/shared/KeyCases.h"
 #include "tests/shared/MouseCases.h"
+#include "tests/shared/PixelImageTarget.h"
 #include "tests/shared/WindowCases.h"
 #include "tests/shared/WorkedExampleText.h"
 
@@ -103,7 +105,8 @@ void PrintCases() {
     for (const TReleaseCase& Case : ReleaseCases) {
         Out << (First ? "" : ",") << "{\"name\":" << Json(Case.Name)
             << ",\"button\":" << ButtonName(Case.Button) << ",\"x\":" << Case.ReleaseX
-            << ",\"y\":" << Case.ReleaseY << ",\"scored\":" << (Case.Scored ? "true" : "false") << "}";
+            << ",\"y\":" << Case.ReleaseY << ",\"scored\":" << (Case.Scored ? "true" : "false")
+            << "}";
         First = false;
     }
     Out << "],\"heldButtons\":[";
@@ -114,8 +117,9 @@ void PrintCases() {
             << ",\"y\":" << Case.OutsideY << "}";
         First = false;
     }
-    Out << "],\"keysDuringASeries\":" << Json(std::string(std::begin(KeysDuringASeries),
-                                                         std::end(KeysDuringASeries)));
+    Out << "],\"keysDuringASeries\":"
+        << Json(std::string(std::begin(KeysDuringASeries), std::end(KeysDuringASeries)));
+    Out << ",\"targetPicture\":" << Json(PixelImageTargetPicture);
     Out << "}";
     std::puts(Out.str().c_str());
 }
@@ -139,12 +143,25 @@ std::vector<std::chrono::steady_clock::time_point> Moments(const std::string& Te
     return Result;
 }
 
-int Check(const std::string& Hex, const std::string& Offsets, const std::string& Sent,
-          const std::string& Seen) {
+std::string FromHex(const std::string& Hex) {
     std::string Bytes;
     for (std::size_t I = 0; I + 1 < Hex.size(); I += 2) {
         Bytes += static_cast<char>(std::stoi(Hex.substr(I, 2), nullptr, 16));
     }
+    return Bytes;
+}
+
+// Whether the text is a well-formed copied report, whatever its figures.
+int Parse(const std::string& Hex) {
+    std::string Why;
+    const bool Ok = ParseCopiedReport(FromHex(Hex), Why).has_value();
+    std::printf("{\"ok\":%s,\"why\":%s}\n", Ok ? "true" : "false", Json(Why).c_str());
+    return 0;
+}
+
+int Check(const std::string& Hex, const std::string& Offsets, const std::string& Sent,
+          const std::string& Seen) {
+    const std::string Bytes = FromHex(Hex);
     std::string Why;
     std::string Log;
     const std::optional<CopiedReport> Report = ParseCopiedReport(Bytes, Why);
@@ -170,9 +187,13 @@ int main(int Argc, char** Argv) {
         PrintCases();
         return 0;
     }
+    if (Args.size() == 2 && Args[0] == "parse") {
+        return Parse(Args[1]);
+    }
     if (Args.size() == 5 && Args[0] == "check") {
         return Check(Args[1], Args[2], Args[3], Args[4]);
     }
-    std::fputs("usage: pivolette_web_shared cases | check HEX OFFSETS SENT SEEN\n", stderr);
+    std::fputs("usage: pivolette_web_shared cases | check HEX OFFSETS SENT SEEN | parse HEX\n",
+               stderr);
     return 2;
 }

@@ -28,6 +28,12 @@ export function checkSeries(copiedText, offsets, sent, seen) {
   return JSON.parse(output);
 }
 
+// Whether a text is a well-formed copied report, by the desktop suites' parser.
+export function parseReport(copiedText) {
+  const hex = Buffer.from(toCp1252(copiedText)).toString('hex');
+  return JSON.parse(execFileSync(process.execPath, [sharedTool, 'parse', hex], {encoding: 'utf8'}));
+}
+
 const cp1252High = [0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
   0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
   0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178];
