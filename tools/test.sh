@@ -3,11 +3,13 @@
 # end (the real program under its own Xvfb) and the package checks; then the
 # unit and window tests again under AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer; then the Windows build, its unit and window tests
-# under Wine and its installer; then the real pivolette.exe end to end.
+# under Wine and its installer; then the real pivolette.exe end to end; then pivolette.html
+# in Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
 bash tools/deps.sh windows
+bash tools/deps.sh web
 
 # A build that fails stops here; failing tests in one build still let the next
 # build's tests run, and the exit status says whether any failed.
@@ -36,6 +38,11 @@ ctest --preset windows -j "$jobs" || failed+=(windows)
 cmake --preset ci -DPIVOLETTE_WINDOWS_EXE="$PWD/build/windows/app/pivolette.exe" >/dev/null
 cmake --build --preset ci -j "$jobs" --target pivolette_win32_e2e_tests
 ctest --preset ci -L win32-e2e || failed+=(win32-e2e)
+
+# The page, built with emscripten and driven in a headless Chromium.
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+ctest --preset web || failed+=(web)
 
 if ((${#failed[@]} > 0)); then
     echo "tests failed in: ${failed[*]}" >&2
