@@ -56,7 +56,7 @@ TReportFigures ComputeFigures(const std::vector<TStat>& Samples) {
             Fastest = Sample.Time;
         }
         // Each addition is rounded back to a double, as the mean depends on it.
-        PrecisionSum = static_cast<double>(static_cast<Extended>(PrecisionSum) + Sample.Precision);
+        PrecisionSum = (Extended(PrecisionSum) + Sample.Precision).ToDouble();
         TimeSum += Sample.Time; // wraps like the 32-bit sum it is
         if (Sample.Hit) {
             Hits += 1;
@@ -69,25 +69,24 @@ TReportFigures ComputeFigures(const std::vector<TStat>& Samples) {
     Figures.BestPrecision = Best;
     Figures.SlowestTime = Slowest;
     Figures.FastestTime = Fastest;
-    Figures.MeanPrecision = static_cast<double>(static_cast<Extended>(PrecisionSum) / Count);
+    Figures.MeanPrecision = (Extended(PrecisionSum) / Count).ToDouble();
     Figures.MeanTime = TimeSum / Count;
-    Figures.Ratio = static_cast<double>(static_cast<Extended>(Hits) / Count);
+    Figures.Ratio = (Extended(Hits) / Count).ToDouble();
     // Twenty releases within one millisecond leave no time to divide by; the
     // rate is then shown as 0 rather than an infinite or undefined figure.
-    Figures.Rate =
-        TimeSum == 0 ? 0.0 : static_cast<double>(60000 * static_cast<Extended>(Hits) / TimeSum);
+    Figures.Rate = TimeSum == 0 ? 0.0 : (60000 * Extended(Hits) / TimeSum).ToDouble();
     return Figures;
 }
 
 Text SuccessText(double Ratio) {
     // Exact in the extended format; a double product shows 15 for 3 hits in 20, not 14.
-    const Extended Percent = static_cast<Extended>(Ratio) * 100;
-    return Decimal(static_cast<std::int64_t>(Percent));
+    const Extended Percent = Extended(Ratio) * 100;
+    return Decimal(Percent.Truncate());
 }
 
 Text RateText(double Rate, char DecimalSeparator) {
-    const Extended Tenths = static_cast<Extended>(Rate) * 10;
-    const auto K = static_cast<std::int64_t>(Tenths);
+    const Extended Tenths = Extended(Rate) * 10;
+    const std::int64_t K = Tenths.Truncate();
     Text Result = Decimal(K / 10);
     if (K % 10 != 0) {
         Result += DecimalSeparator;

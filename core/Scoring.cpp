@@ -1,7 +1,6 @@
 #include "core/Scoring.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -19,8 +18,8 @@ Extended ClickDistance(std::int32_t TargetX, std::int32_t TargetY, std::int32_t 
                        std::int32_t PressY) {
     const std::int64_t Dx = AbsoluteDifference(TargetX, PressX);
     const std::int64_t Dy = AbsoluteDifference(TargetY, PressY);
-    const auto A = static_cast<Extended>(std::min(Dx, Dy));
-    const auto B = static_cast<Extended>(std::max(Dx, Dy));
+    const Extended A = std::min(Dx, Dy);
+    const Extended B = std::max(Dx, Dy);
     if (A == 0) {
         return B;
     }
@@ -29,19 +28,19 @@ Extended ClickDistance(std::int32_t TargetX, std::int32_t TargetY, std::int32_t 
     const Extended Quotient = A / B;
     const Extended Square = Quotient * Quotient;
     const Extended Sum = 1 + Square;
-    return B * std::sqrt(Sum);
+    return B * Sqrt(Sum);
 }
 
 TClickScore ScoreClick(std::int32_t TargetX, std::int32_t TargetY, std::int32_t PressX,
                        std::int32_t PressY) {
     const Extended Distance = ClickDistance(TargetX, TargetY, PressX, PressY);
     // D is rounded to a double once and every later step starts from that double.
-    double D = static_cast<double>(Distance - 2);
+    double D = (Distance - 2).ToDouble();
     if (D < 0) {
         D = 0;
     }
-    const Extended Base = static_cast<Extended>(D) + 10;
-    const Extended Precision = 1'000'000.0L / (Base * Base);
-    const bool Hit = static_cast<Extended>(D) + 2 <= 20;
-    return TClickScore{static_cast<double>(Precision), Hit};
+    const Extended Base = Extended(D) + 10;
+    const Extended Precision = Extended(1'000'000) / (Base * Base);
+    const bool Hit = Extended(D) + 2 <= 20;
+    return TClickScore{Precision.ToDouble(), Hit};
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a task needs, only those missing.
-# Usage: tools/deps.sh build|test|bench|screenshots|windows|web
+# Usage: tools/deps.sh build|test|bench|screenshots|windows|cross|web
 set -euo pipefail
 
 # The release preset builds the test suites too (PIVOLETTE_BUILD_TESTS is ON by default), so
@@ -17,6 +17,11 @@ screenshots=("${test[@]}" xdotool imagemagick)
 # Wine, a private X server for it, NSIS and zip for the installer and the portable zip, and
 # xdotool to find the installed program's window.
 windows=(cmake ninja-build python3 g++-mingw-w64-x86-64-posix wine64 xvfb xauth nsis zip xdotool)
+# The unit tests built for 64-bit ARM (run under qemu-aarch64, no binfmt needed) and for
+# WebAssembly (Debian's emscripten; its Node runs them). On an ARM machine the ARM build is
+# the native one.
+cross=(cmake ninja-build emscripten)
+[[ $(dpkg --print-architecture) == arm64 ]] || cross+=(g++-aarch64-linux-gnu qemu-user)
 # The web page: Debian's emscripten (which brings clang, lld and binaryen), and for its tests
 # Debian's Chromium, and Node and npm (puppeteer-core comes from the lock file) unless a Node
 # of another origin, which carries its own npm, is there already.
@@ -32,8 +37,9 @@ test) wanted=("${test[@]}") ;;
 bench) wanted=("${bench[@]}") ;;
 screenshots) wanted=("${screenshots[@]}") ;;
 windows) wanted=("${windows[@]}") ;;
+cross) wanted=("${cross[@]}") ;;
 web) wanted=("${web[@]}") ;;
-*) echo "usage: $0 build|test|bench|screenshots|windows|web" >&2; exit 2 ;;
+*) echo "usage: $0 build|test|bench|screenshots|windows|cross|web" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -52,4 +58,4 @@ fi
 
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"

@@ -13,18 +13,6 @@ TApplication TheApplication;
 std::optional<char> Separator;
 HWND MessageWindow = nullptr;
 
-// The report's figures are computed with the x87 unit at its full 64-bit
-// precision, the main thread's setting from start-up; a host that changed it
-// would change their last digits.
-void FullX87Precision() {
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    unsigned short Control = 0;
-    __asm__ volatile("fnstcw %0" : "=m"(Control));
-    Control = static_cast<unsigned short>(Control | 0x0300U);
-    __asm__ volatile("fldcw %0" : : "m"(Control));
-#endif
-}
-
 } // namespace
 
 TApplication& Application() {
@@ -89,7 +77,6 @@ HWND ClipboardOwnerWindow() {
 }
 
 void TApplication::Initialize() {
-    FullX87Precision();
     ReadDecimalSeparator();
 }
 

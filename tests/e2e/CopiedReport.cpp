@@ -1,5 +1,7 @@
 #include "CopiedReport.h"
 
+#include "tests/shared/ExpectedScore.h"
+
 #include <algorithm>
 #include <cmath>
 #include <regex>
@@ -97,14 +99,11 @@ std::string Windows1252ToUtf8(const std::string& Bytes) {
 }
 
 double Precision(int Dx, int Dy) {
-    const long double D =
-        std::sqrt(static_cast<long double>(Dx) * Dx + static_cast<long double>(Dy) * Dy);
-    const long double Beyond = std::max(D - 2.0L, 0.0L);
-    return static_cast<double>(1000000.0L / ((Beyond + 10.0L) * (Beyond + 10.0L)));
+    return ExpectedPrecision(Dx, Dy);
 }
 
 bool IsHit(int Dx, int Dy) {
-    return Dx * Dx + Dy * Dy <= 400;
+    return ExpectedHit(Dx, Dy);
 }
 
 long SuccessShown(int Hits) {
@@ -134,7 +133,7 @@ void ExpectedFigures::Add(int Dx, int Dy) {
     const double P = Precision(Dx, Dy);
     ++Clicks;
     Hits += IsHit(Dx, Dy);
-    Sum = static_cast<double>(static_cast<long double>(Sum) + P);
+    Sum = ExpectedSum(Sum, P);
     Worst = std::min(Worst, P);
     Best = std::max(Best, P);
 }

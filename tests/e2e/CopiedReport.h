@@ -17,8 +17,8 @@ std::optional<CopiedReport> ParseCopiedReport(const std::string& Bytes, std::str
 // The same text in UTF-8, as a program asking for UTF8_STRING must get it.
 std::string Windows1252ToUtf8(const std::string& Bytes);
 
-// Score of a press at offset (Dx, Dy) from a target's centre, as the user is told it is
-// computed: 1,000,000 / (max(d - 2, 0) + 10)^2, a hit when d <= 20.
+// Score of a press at offset (Dx, Dy) from a target's centre: 1,000,000 / (max(d - 2, 0) + 10)^2,
+// a hit when d <= 20, as the table made on x86 hardware gives it.
 double Precision(int Dx, int Dy);
 bool IsHit(int Dx, int Dy);
 // The success rate shown for Hits hits out of 20, where the floating-point rule makes a

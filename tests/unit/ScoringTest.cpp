@@ -1,5 +1,6 @@
 #include "core/Scoring.h"
 #include "tests/PrintCase.h"
+#include "tests/shared/ExpectedScore.h"
 
 #include <gtest/gtest.h>
 
@@ -84,15 +85,10 @@ TEST(ScoreClick, TakesTheDistanceInTheExtendedFormat) {
     // 8 x sqrt(1 + 1/64), rounded to the extended format and then to a double
     // as D, differs in its last bit from the same distance worked out in
     // doubles, and the precision follows.
-    const long double Quotient = 1.0L / 8.0L;
-    const long double Distance = 8.0L * std::sqrt(1.0L + Quotient * Quotient);
-    const double D = static_cast<double>(Distance - 2.0L);
+    const double Expected = ExpectedPrecision(1, 8);
     const double DInDoubles = 8.0 * std::sqrt(1.0 + 0.125 * 0.125) - 2.0;
-    ASSERT_NE(D, DInDoubles) << "this offset does not tell the two formats apart";
-    const long double Base = static_cast<long double>(D) + 10.0L;
-    const double Expected = static_cast<double>(1'000'000.0L / (Base * Base));
-    const long double BaseInDoubles = static_cast<long double>(DInDoubles) + 10.0L;
-    ASSERT_NE(Expected, static_cast<double>(1'000'000.0L / (BaseInDoubles * BaseInDoubles)));
+    ASSERT_NE(Expected, 1'000'000.0 / ((DInDoubles + 10.0) * (DInDoubles + 10.0)))
+        << "this offset does not tell the two formats apart";
 
     EXPECT_EQ(ScoreClick(200, 200, 201, 208).Precision, Expected);
     EXPECT_EQ(ScoreClick(200, 200, 192, 199).Precision, Expected);
@@ -100,19 +96,19 @@ TEST(ScoreClick, TakesTheDistanceInTheExtendedFormat) {
 }
 
 TEST(ClickDistance, IsExactForPythagoreanOffsets) {
-    EXPECT_EQ(ClickDistance(10, 10, 13, 14), 5.0L);
-    EXPECT_EQ(ClickDistance(10, 10, -2, -6), 20.0L);
-    EXPECT_EQ(ClickDistance(300, 50, 300, 7), 43.0L);
+    EXPECT_EQ(ClickDistance(10, 10, 13, 14), 5);
+    EXPECT_EQ(ClickDistance(10, 10, -2, -6), 20);
+    EXPECT_EQ(ClickDistance(300, 50, 300, 7), 43);
 }
 
 TEST(ClickDistance, TakesTheDifferencesAsSigned32BitValues) {
     constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
     constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
     // Max - Min wraps to -1 in 32 bits.
-    EXPECT_EQ(ClickDistance(Max, 0, Min, 0), 1.0L);
+    EXPECT_EQ(ClickDistance(Max, 0, Min, 0), 1);
     EXPECT_TRUE(ScoreClick(Max, Max, Min, Min).Hit);
     // 0 - Min wraps to Min itself, whose size is 2^31.
-    EXPECT_EQ(ClickDistance(0, 5, Min, 5), 2147483648.0L);
+    EXPECT_EQ(ClickDistance(0, 5, Min, 5), 2147483648U);
     EXPECT_FALSE(ScoreClick(0, 0, Min, Min).Hit);
 }
 
