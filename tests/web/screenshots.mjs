@@ -1,5 +1,5 @@
 // The README's pictures of the page in Chromium: a series in mode A, then its report.
-// Usage (after the web build and its tests' npm ci): bash tools/screenshots-web.sh
+// Usage: bash tools/screenshots-web.sh
 import path from 'node:path';
 import {launch, open, playSeries, labels, waitFor} from './harness.mjs';
 
