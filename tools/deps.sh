@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages a task needs, only those missing.
-# Usage: tools/deps.sh build|test|bench|screenshots|windows|cross
+# Usage: tools/deps.sh build|test|bench|screenshots|windows|cross|web
 set -euo pipefail
 
 # The release preset builds the test suites too (PIVOLETTE_BUILD_TESTS is ON by default), so
@@ -25,6 +25,12 @@ windows=(cmake ninja-build python3 g++-mingw-w64-x86-64-posix wine64 xvfb xauth 
 # the native one.
 cross=(cmake ninja-build emscripten)
 [[ $(dpkg --print-architecture) == arm64 ]] || cross+=(g++-aarch64-linux-gnu qemu-user)
+# The web page: Debian's emscripten (which brings clang, lld and binaryen), and for its tests
+# Debian's Chromium, and Node and npm (puppeteer-core comes from the lock file) unless a Node
+# of another origin, which carries its own npm, is there already.
+web=(cmake ninja-build python3 emscripten chromium)
+command -v node >/dev/null || web+=(nodejs)
+command -v npm >/dev/null || web+=(npm)
 # The benchmarks measure pivolette.exe under Wine as well.
 bench+=(g++-mingw-w64-x86-64-posix wine64)
 
@@ -35,7 +41,8 @@ bench) wanted=("${bench[@]}") ;;
 screenshots) wanted=("${screenshots[@]}") ;;
 windows) wanted=("${windows[@]}") ;;
 cross) wanted=("${cross[@]}") ;;
-*) echo "usage: $0 build|test|bench|screenshots|windows|cross" >&2; exit 2 ;;
+web) wanted=("${web[@]}") ;;
+*) echo "usage: $0 build|test|bench|screenshots|windows|cross|web" >&2; exit 2 ;;
 esac
 
 missing=()

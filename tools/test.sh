@@ -5,7 +5,8 @@
 # UndefinedBehaviorSanitizer; then the unit tests built for 64-bit ARM (under
 # qemu) and for WebAssembly (under Node), which must give the same figures; then
 # the Windows build, its unit and window tests under Wine and its installer; then
-# the real pivolette.exe end to end.
+# the real pivolette.exe end to end. The page, pivolette.html, is tested in Chromium
+# before the Windows build, which needs an x86-64 processor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The Windows build is an x86-64 program and Wine runs it only on x86-64 processors.
@@ -14,6 +15,7 @@ windows=false
 [[ $arch == amd64 ]] && windows=true
 bash tools/deps.sh test
 bash tools/deps.sh cross
+bash tools/deps.sh web
 $windows && bash tools/deps.sh windows
 
 # A build that fails stops here; failing tests in one build still let the next
@@ -39,6 +41,11 @@ fi
 cmake --preset wasm-tests >/dev/null
 NODE_PATH=/usr/share/nodejs cmake --build --preset wasm-tests -j "$jobs"
 ctest --preset wasm-tests || failed+=(wasm)
+
+# The page, built with emscripten and driven in a headless Chromium.
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+ctest --preset web || failed+=(web)
 
 if ! $windows; then
     echo "The Windows build and its tests are left out: Wine runs x86-64 programs only on an x86-64 processor (this one is $arch)."

@@ -5,17 +5,13 @@
 
 #include "platform/Random.h"
 #include "platform/Timing.h"
+#include "tests/shared/Point.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <deque>
 #include <vector>
-
-struct TPoint {
-    int X;
-    int Y;
-};
 
 // A millisecond counter the test moves by hand.
 class TFakeClock final : public TTimingServices {

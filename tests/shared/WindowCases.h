@@ -2,7 +2,7 @@
 
 // What the window does, as tables both builds' window tests run through.
 
-#include "tests/shared/FakeSources.h"
+#include "tests/shared/Point.h"
 
 // Typed during a series, none of these changes anything.
 inline constexpr char KeysDuringASeries[] = {'a', 'A', 'r', 'R', 'z'};

@@ -1,0 +1,7 @@
+#pragma once
+
+// A point in client pixels.
+struct TPoint {
+    int X;
+    int Y;
+};

@@ -1,0 +1,199 @@
+// The desktop suites' tables, expected texts and series check, for the page's tests in
+// Node: "cases" prints the tables as JSON; "check" judges one whole series.
+//
+//   pivolette_web_shared cases
+//   pivolette_web_shared check COPIED_HEX OFFSETS SENT SEEN
+//   pivolette_web_shared parse COPIED_HEX
+//
+// COPIED_HEX: the copied text's Windows-1252 bytes in hexadecimal; OFFSETS: "dx,dy;..." for
+// the twenty presses; SENT and SEEN: the 21 moments of the series (ms, "t;t;..."), as
+// SeriesTiming.h defines them. Prints one JSON object: {"ok": ..., "why": ..., "log": ...}.
+
+#include "platform/CodePage.h"
+#include "tests/e2e/CopiedReport.h"
+#include "tests/e2e/SeriesTiming.h"
+// The instruction lines split their literals after each \xE9 escape, which clang flags
+// inside an array.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wstring-concatenation"
+#include "tests/shared/InstructionLines.h"
+#pragma clang diagnostic pop
+#include "tests/shared/KeyCases.h"
+#include "tests/shared/MouseCases.h"
+#include "tests/shared/PixelImageTarget.h"
+#include "tests/shared/WindowCases.h"
+#include "tests/shared/WorkedExampleText.h"
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Json(const std::string& Cp1252) {
+    std::string Out = "\"";
+    for (const char C : Cp1252ToUtf8(Cp1252)) {
+        const auto U = static_cast<unsigned char>(C);
+        if (C == '"' || C == '\\') {
+            Out += '\\';
+            Out += C;
+        } else if (U < 0x20) {
+            char Escape[8];
+            std::snprintf(Escape, sizeof Escape, "\\u%04x", U);
+            Out += Escape;
+        } else {
+            Out += C;
+        }
+    }
+    return Out + "\"";
+}
+
+const char* ButtonName(TPointerButton Button) {
+    switch (Button) {
+    case pbLeft:
+        return "\"left\"";
+    case pbRight:
+        return "\"right\"";
+    case pbMiddle:
+        return "\"middle\"";
+    default:
+        return "\"back\"";
+    }
+}
+
+void PrintCases() {
+    std::ostringstream Out;
+    Out << "{\"instructionLines\":[";
+    for (int I = 0; I < 12; ++I) {
+        Out << (I ? "," : "") << Json(InstructionLines[I]);
+    }
+    Out << "],\"reportPoint\":" << Json(WorkedExampleReport('.'))
+        << ",\"reportComma\":" << Json(WorkedExampleReport(','))
+        << ",\"copyPoint\":" << Json(WorkedExampleCopy('.'))
+        << ",\"copyComma\":" << Json(WorkedExampleCopy(','));
+    Out << ",\"instructionsTop\":" << InstructionsTop
+        << ",\"instructionsHeight\":" << InstructionsHeight << ",\"reportTop\":" << ReportTop
+        << ",\"reportHeight\":" << ReportHeight << ",\"copyButton\":[" << CopyButtonBounds.Left
+        << "," << CopyButtonBounds.Top << "," << CopyButtonBounds.Width << ","
+        << CopyButtonBounds.Height << "]"
+        << ",\"clipboardError\":" << Json(ClipboardCannotOpenShown);
+    Out << ",\"sixteenHits\":[";
+    for (std::size_t I = 0; I < SixteenHits.size(); ++I) {
+        Out << (I ? "," : "") << "[" << SixteenHits[I].Dx << "," << SixteenHits[I].Dy << "]";
+    }
+    Out << "],\"typedKeys\":[";
+    bool First = true;
+    for (const TTypedKeyCase& Case : TypedKeyCases) {
+        Out << (First ? "" : ",") << "{\"name\":" << Json(Case.Name)
+            << ",\"letter\":" << Json(std::string(1, Case.Letter))
+            << ",\"shift\":" << ((Case.Chord & kcShift) != 0)
+            << ",\"capsLock\":" << ((Case.Chord & kcCapsLock) != 0)
+            << ",\"ctrl\":" << ((Case.Chord & kcCtrl) != 0)
+            << ",\"alt\":" << ((Case.Chord & kcAlt) != 0)
+            << ",\"altGr\":" << ((Case.Chord & kcAltGr) != 0)
+            << ",\"meta\":" << ((Case.Chord & kcSuper) != 0)
+            << ",\"translated\":" << Json(std::string(1, Case.Translated))
+            << ",\"starts\":" << (Case.Starts ? "true" : "false")
+            << ",\"mode\":" << (Case.Mode == tmAnticipation ? "\"A\"" : "\"R\"") << "}";
+        First = false;
+    }
+    Out << "],\"caseTarget\":[" << CaseTargetX << "," << CaseTargetY << "],\"casePress\":["
+        << CasePressX << "," << CasePressY << "],\"releases\":[";
+    First = true;
+    for (const TReleaseCase& Case : ReleaseCases) {
+        Out << (First ? "" : ",") << "{\"name\":" << Json(Case.Name)
+            << ",\"button\":" << ButtonName(Case.Button) << ",\"x\":" << Case.ReleaseX
+            << ",\"y\":" << Case.ReleaseY << ",\"scored\":" << (Case.Scored ? "true" : "false")
+            << "}";
+        First = false;
+    }
+    Out << "],\"heldButtons\":[";
+    First = true;
+    for (const THeldButtonCase& Case : HeldButtonCases) {
+        Out << (First ? "" : ",") << "{\"name\":" << Json(Case.Name)
+            << ",\"held\":" << ButtonName(Case.Held) << ",\"x\":" << Case.OutsideX
+            << ",\"y\":" << Case.OutsideY << "}";
+        First = false;
+    }
+    Out << "],\"keysDuringASeries\":"
+        << Json(std::string(std::begin(KeysDuringASeries), std::end(KeysDuringASeries)));
+    Out << ",\"targetPicture\":" << Json(PixelImageTargetPicture);
+    Out << "}";
+    std::puts(Out.str().c_str());
+}
+
+std::vector<std::string> Split(const std::string& Text, char Separator) {
+    std::vector<std::string> Parts;
+    std::string Part;
+    std::istringstream In(Text);
+    while (std::getline(In, Part, Separator)) {
+        Parts.push_back(Part);
+    }
+    return Parts;
+}
+
+std::vector<std::chrono::steady_clock::time_point> Moments(const std::string& Text) {
+    std::vector<std::chrono::steady_clock::time_point> Result;
+    for (const std::string& Part : Split(Text, ';')) {
+        const auto Micro = static_cast<long long>(std::stod(Part) * 1000.0);
+        Result.emplace_back(std::chrono::microseconds(Micro));
+    }
+    return Result;
+}
+
+std::string FromHex(const std::string& Hex) {
+    std::string Bytes;
+    for (std::size_t I = 0; I + 1 < Hex.size(); I += 2) {
+        Bytes += static_cast<char>(std::stoi(Hex.substr(I, 2), nullptr, 16));
+    }
+    return Bytes;
+}
+
+// Whether the text is a well-formed copied report, whatever its figures.
+int Parse(const std::string& Hex) {
+    std::string Why;
+    const bool Ok = ParseCopiedReport(FromHex(Hex), Why).has_value();
+    std::printf("{\"ok\":%s,\"why\":%s}\n", Ok ? "true" : "false", Json(Why).c_str());
+    return 0;
+}
+
+int Check(const std::string& Hex, const std::string& Offsets, const std::string& Sent,
+          const std::string& Seen) {
+    const std::string Bytes = FromHex(Hex);
+    std::string Why;
+    std::string Log;
+    const std::optional<CopiedReport> Report = ParseCopiedReport(Bytes, Why);
+    if (Report) {
+        ExpectedFigures Expected;
+        for (const std::string& Pair : Split(Offsets, ';')) {
+            const std::vector<std::string> Parts = Split(Pair, ',');
+            Expected.Add(std::stoi(Parts.at(0)), std::stoi(Parts.at(1)));
+        }
+        Why = Expected.Mismatches(*Report) +
+              TimingMismatches(Moments(Sent), Moments(Seen), *Report, Expected.Hits, Log);
+    }
+    std::printf("{\"ok\":%s,\"why\":%s,\"log\":%s}\n", Why.empty() ? "true" : "false",
+                Json(Why).c_str(), Json(Log).c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int Argc, char** Argv) {
+    const std::vector<std::string> Args(Argv + 1, Argv + Argc);
+    if (Args.size() == 1 && Args[0] == "cases") {
+        PrintCases();
+        return 0;
+    }
+    if (Args.size() == 2 && Args[0] == "parse") {
+        return Parse(Args[1]);
+    }
+    if (Args.size() == 5 && Args[0] == "check") {
+        return Check(Args[1], Args[2], Args[3], Args[4]);
+    }
+    std::fputs("usage: pivolette_web_shared cases | check HEX OFFSETS SENT SEEN | parse HEX\n",
+               stderr);
+    return 2;
+}

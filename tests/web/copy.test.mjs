@@ -1,0 +1,93 @@
+// The copy button: mouse, Enter and space, the only tab stop, keys typed on it; the French
+// box when the browser refuses the clipboard, after which the page goes on.
+import assert from 'node:assert/strict';
+import {after, afterEach, before, test} from 'node:test';
+import {cases, copiedFromReport, copyButton, errorBox, labels, launch, open, playSeries,
+  readField, waitFor} from './harness.mjs';
+import {denyClipboard, grantClipboard, readClipboard, writeClipboard} from './clipboard.mjs';
+
+let chromium;
+before(async () => { chromium = await launch(); });
+after(async () => { await chromium.close(); });
+afterEach(async () => { await grantClipboard(chromium.browser); });
+
+const centres = Array.from({length: 20}, () => [0, 0]);
+
+async function withReport({page, errors} = {}) {
+  if (!page) ({page, errors} = await open(chromium.browser));
+  await playSeries(page, 'r', centres);
+  const report = await waitFor(page, async () => {
+    const [, shown] = await labels(page);
+    return shown.visible ? shown : null;
+  }, 'the report');
+  return {page, errors, report};
+}
+
+test('Tab reaches the copy button, and Enter and space click it', async () => {
+  await grantClipboard(chromium.browser);
+  const {page, errors, report} = await withReport();
+  const expected = copiedFromReport(report.lines);
+  assert.match(expected, /Pr\u00e9cision: 10000 \/ 10000/);
+  await page.keyboard.press('Tab');
+  assert.ok((await copyButton(page)).focused, 'the button has the focus');
+  const stops = await page.evaluate(() => Array.from(document.querySelectorAll('*'))
+    .filter((element) => element.tabIndex >= 0 && element.checkVisibility())
+    .map((element) => element.textContent));
+  assert.deepEqual(stops, ['Copier stats'], 'the only tab stop');
+  for (const key of ['Enter', 'Space']) {
+    await writeClipboard(page, 'before');
+    await page.keyboard.press(key);
+    assert.equal(await readClipboard(page, (text) => text !== 'before'), expected, key);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('R and A typed on the focused button start a series', async () => {
+  const {page} = await withReport();
+  await page.focus('#client button');
+  await page.keyboard.press('a');
+  const field = await readField(page);
+  assert.ok(field.red && field.blue, 'a series in mode A');
+  assert.equal((await copyButton(page)).visible, false);
+  await page.close();
+});
+
+async function expectFrenchBox(page, report) {
+  const box = await waitFor(page, async () => {
+    const shown = await errorBox(page);
+    return shown.open ? shown : null;
+  }, 'the error box');
+  assert.deepEqual(box, {open: true, title: 'Pivolette', text: cases.clipboardError, buttons: ['OK']});
+  // Nothing else changes: the report and the button stay.
+  const [, shown] = await labels(page);
+  assert.deepEqual(shown.lines, report.lines);
+  assert.ok((await copyButton(page)).visible);
+  // The box is modal: keys do not reach the window until it is closed.
+  await page.keyboard.press('r');
+  assert.equal((await readField(page)).red, null);
+  await page.click('#error-ok');
+  assert.equal((await errorBox(page)).open, false);
+  await page.keyboard.press('r');
+  assert.ok((await readField(page)).red, 'the page goes on');
+}
+
+test('a clipboard the browser refuses gives the French box', async () => {
+  await denyClipboard(chromium.browser);
+  const {page, errors, report} = await withReport();
+  await page.click('#client button');
+  await expectFrenchBox(page, report);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a browser without a clipboard gives the same box, from the handler itself', async () => {
+  const page = await chromium.browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(Navigator.prototype, 'clipboard', {get: () => undefined});
+  });
+  const {report} = await withReport(await open(chromium.browser, {page}));
+  await page.click('#client button');
+  await expectFrenchBox(page, report);
+  await page.close();
+});

@@ -1,0 +1,248 @@
+// What the page's tests share: a fresh Chromium, the page opened from the disk or from a
+// local server, the field read off the canvas, and the tables of the desktop suites.
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import {createRequire} from 'node:module';
+import os from 'node:os';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
+
+const require = createRequire(path.join(process.env.PIVOLETTE_NODE_MODULES, 'x.js'));
+const puppeteer = require('puppeteer-core');
+
+export const pagePath = process.env.PIVOLETTE_PAGE;
+export const fileUrl = pathToFileURL(pagePath).href;
+const sharedTool = process.env.PIVOLETTE_WEB_SHARED;
+
+// The desktop suites' tables and texts (tests/shared), as JSON.
+export const cases = JSON.parse(execFileSync(process.execPath, [sharedTool, 'cases'], {encoding: 'utf8'}));
+export const fieldSize = 400;
+
+// Judges a whole series with the desktop suites' check: copied bytes, offsets, moments.
+export function checkSeries(copiedText, offsets, sent, seen) {
+  const hex = Buffer.from(toCp1252(copiedText)).toString('hex');
+  const output = execFileSync(process.execPath, [sharedTool, 'check', hex,
+    offsets.map(([dx, dy]) => `${dx},${dy}`).join(';'),
+    sent.map((t) => t.toFixed(3)).join(';'), seen.map((t) => t.toFixed(3)).join(';')], {encoding: 'utf8'});
+  return JSON.parse(output);
+}
+
+// Whether a text is a well-formed copied report, by the desktop suites' parser.
+export function parseReport(copiedText) {
+  const hex = Buffer.from(toCp1252(copiedText)).toString('hex');
+  return JSON.parse(execFileSync(process.execPath, [sharedTool, 'parse', hex], {encoding: 'utf8'}));
+}
+
+const cp1252High = [0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+  0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
+  0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178];
+
+// The Windows-1252 bytes of a text; a character the code page lacks throws.
+export function toCp1252(text) {
+  const bytes = [];
+  for (const character of text) {
+    const code = character.codePointAt(0);
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+      bytes.push(code);
+    } else {
+      const index = cp1252High.indexOf(code);
+      if (index < 0 || code === 0) throw new Error(`U+${code.toString(16)} is not in Windows-1252`);
+      bytes.push(0x80 + index);
+    }
+  }
+  return Uint8Array.from(bytes);
+}
+
+// A browser of its own, with an empty profile and nothing that talks to the network.
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.PIVOLETTE_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update',
+      '--disable-sync', '--no-first-run', '--disable-default-apps', '--mute-audio'],
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close().catch(() => {});
+      fs.rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+// Serves the page alone on 127.0.0.1 until close, and never keeps the test process alive.
+export async function serve() {
+  const server = http.createServer((request, response) => {
+    if (request.url === '/' || request.url === '/pivolette.html') {
+      response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8', Connection: 'close'});
+      response.end(fs.readFileSync(pagePath));
+    } else {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  server.unref();
+  return {
+    url: `http://127.0.0.1:${server.address().port}/pivolette.html`,
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
+  };
+}
+
+// Opens the page and waits for its window. Every request the page makes is recorded, and
+// every paint of the field counted (window.__presents), without touching the page itself.
+export async function open(browser, {url = fileUrl, ratio = 1, width = 800, height = 700, page} = {}) {
+  page = page || await browser.newPage();
+  const errors = [];
+  const requests = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('request', (request) => requests.push(request.url()));
+  await page.evaluateOnNewDocument(() => {
+    window.__presents = 0;
+    const drawImage = CanvasRenderingContext2D.prototype.drawImage;
+    CanvasRenderingContext2D.prototype.drawImage = function (...args) {
+      if (this.canvas.id === 'field') window.__presents++;
+      return drawImage.apply(this, args);
+    };
+  });
+  await page.setViewport({width, height, deviceScaleFactor: ratio});
+  await page.goto(url);
+  await page.waitForFunction(() => !document.getElementById('window').hidden, {timeout: 30000});
+  return {page, errors, requests};
+}
+
+// The field as 400 x 400 colours, read back from the canvas's device pixels.
+export async function readField(page, {withPixels = false} = {}) {
+  return page.evaluate((size, withPixels) => {
+    const canvas = document.getElementById('field');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const ratio = canvas.width / size;
+    const pixels = withPixels ? new Array(size * size) : null;
+    const count = {};
+    let red = null;
+    let blue = false;
+    for (let y = 0; y < size; ++y) {
+      const row = Math.floor((y + 0.5) * ratio);
+      for (let x = 0; x < size; ++x) {
+        const at = (row * canvas.width + Math.floor((x + 0.5) * ratio)) * 4;
+        const rgb = (data[at] << 16) | (data[at + 1] << 8) | data[at + 2];
+        if (pixels) pixels[y * size + x] = rgb;
+        count[rgb] = (count[rgb] || 0) + 1;
+        if (rgb === 0xFF0000) {
+          red = red || {minX: x, maxX: x, minY: y, maxY: y, pixels: 0};
+          red.minX = Math.min(red.minX, x);
+          red.maxX = Math.max(red.maxX, x);
+          red.minY = Math.min(red.minY, y);
+          red.maxY = Math.max(red.maxY, y);
+          red.pixels++;
+        }
+        if (rgb === 0x8080FF) blue = true;
+      }
+    }
+    // The fill runs one pixel inside the outline of the 40 x 40 square around the centre.
+    const target = red && {x: (red.minX + red.maxX + 1) / 2, y: (red.minY + red.maxY + 1) / 2,
+      width: red.maxX - red.minX + 1, height: red.maxY - red.minY + 1, pixels: red.pixels};
+    return {red: target, blue, count, width: canvas.width, height: canvas.height,
+      cssWidth: canvas.getBoundingClientRect().width, pixels};
+  }, fieldSize, withPixels);
+}
+
+export async function presents(page) {
+  return page.evaluate(() => window.__presents);
+}
+
+// Polls the page until test() holds: a bounded wait for a state, never a sleep.
+export async function waitFor(page, test, what, limitMs = 10000) {
+  const end = performance.now() + limitMs;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (performance.now() > end) throw new Error(`gave up waiting for ${what}`);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  }
+}
+
+// Where the field's top-left pixel lies in the page, in CSS pixels.
+export async function fieldOrigin(page) {
+  return page.$eval('#field', (field) => {
+    const box = field.getBoundingClientRect();
+    return {x: box.left, y: box.top};
+  });
+}
+
+// The press point: the offset from the target's centre, mirrored where it would leave the
+// field, as the desktop suites place it.
+export function pressPoint(target, dx, dy) {
+  if (target.x + dx < 0 || target.x + dx >= fieldSize) dx = -dx;
+  if (target.y + dy < 0 || target.y + dy >= fieldSize) dy = -dy;
+  return [target.x + dx, target.y + dy];
+}
+
+// The visible text of a label, line by line, and its box in field pixels.
+export async function labels(page) {
+  return page.$$eval('.label', (elements) => elements.map((element) => ({
+    visible: !element.hidden && element.offsetParent !== null,
+    lines: element.innerText.split('\n'),
+    text: element.textContent,
+    left: element.offsetLeft, top: element.offsetTop,
+    width: element.offsetWidth, height: element.offsetHeight,
+    font: getComputedStyle(element).fontSize, lineHeight: getComputedStyle(element).lineHeight,
+  })));
+}
+
+export async function copyButton(page) {
+  return page.$eval('#client button', (button) => ({
+    visible: !button.hidden && button.offsetParent !== null, text: button.textContent,
+    bounds: [button.offsetLeft, button.offsetTop, button.offsetWidth, button.offsetHeight],
+    focused: document.activeElement === button,
+  }));
+}
+
+export async function errorBox(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('error');
+    return {open: box.open, title: document.getElementById('error-title').textContent,
+      text: document.getElementById('error-text').textContent,
+      buttons: Array.from(box.querySelectorAll('button')).map((b) => b.textContent)};
+  });
+}
+
+// Plays a whole series: the key, then twenty presses at the planned offsets from the
+// targets read off the canvas, each released with the button given. Returns the moments
+// each input went out and each effect was first seen (SeriesTiming.h), in ms.
+export async function playSeries(page, key, offsets, {buttons = ['left'], checkTarget} = {}) {
+  const origin = await fieldOrigin(page);
+  const sent = [];
+  const seen = [];
+  let before = await presents(page);
+  sent.push(performance.now());
+  await page.keyboard.press(key);
+  await waitFor(page, async () => (await presents(page)) > before, 'the first target');
+  seen.push(performance.now());
+  for (let i = 0; i < offsets.length; ++i) {
+    const field = await readField(page);
+    if (!field.red) throw new Error(`no red target for click ${i + 1}`);
+    if (checkTarget) checkTarget(field, i);
+    const [x, y] = pressPoint(field.red, offsets[i][0], offsets[i][1]);
+    const button = buttons[i % buttons.length];
+    await page.mouse.move(origin.x + x, origin.y + y);
+    await page.mouse.down({button});
+    before = await presents(page);
+    sent.push(performance.now());
+    await page.mouse.up({button});
+    await waitFor(page, async () => (await presents(page)) > before, `the field after release ${i + 1}`);
+    seen.push(performance.now());
+  }
+  return {sent, seen};
+}
+
+// Lines 1 to 13 of the shown report joined by CR LF: what the copy must give.
+export function copiedFromReport(lines) {
+  return lines.slice(0, 13).join('\r\n');
+}

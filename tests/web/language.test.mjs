@@ -1,0 +1,60 @@
+// The decimal separator follows the browser's language: read at start-up and again when
+// the browser announces a change of languages.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+import {labels, launch, open, playSeries, waitFor} from './harness.mjs';
+
+let chromium;
+before(async () => { chromium = await launch(); });
+after(async () => { await chromium.close(); });
+
+const centres = Array.from({length: 20}, () => [0, 0]);
+
+// The separator of the next report that shows one: a rate of whole targets per minute
+// shows none, which happens about once in ten series.
+async function separatorOfNextReport(page) {
+  for (let attempt = 0; attempt < 12; ++attempt) {
+    await playSeries(page, 'r', centres);
+    const report = await waitFor(page, async () => {
+      const [, shown] = await labels(page);
+      return shown.visible ? shown : null;
+    }, 'the report');
+    const rate = report.lines[12].match(/^=> Cibles\/Minute: \d+(?:([.,])\d)? c\/m$/);
+    assert.ok(rate, report.lines[12]);
+    if (rate[1]) return rate[1];
+  }
+  throw new Error('twelve reports in a row without a decimal separator');
+}
+
+// The browser's languages as a user sets them; the browser then announces the change. The
+// override lasts as long as the session that made it.
+const sessions = new Map();
+async function setLanguages(page, languages, {announce = true} = {}) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  await sessions.get(page).send('Network.setUserAgentOverride',
+    {userAgent: await chromium.browser.userAgent(), acceptLanguage: languages});
+  if (announce) await page.evaluate(() => window.dispatchEvent(new Event('languagechange')));
+}
+
+test('the separator follows a change to French and back', async () => {
+  const {page, errors} = await open(chromium.browser);
+  await setLanguages(page, 'en-US');
+  assert.equal(await separatorOfNextReport(page), '.');
+  await setLanguages(page, 'fr-FR');
+  assert.equal(await separatorOfNextReport(page), ',');
+  await setLanguages(page, 'en-US');
+  assert.equal(await separatorOfNextReport(page), '.');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a page opened in French writes a comma, until a change is announced', async () => {
+  const page = await chromium.browser.newPage();
+  await setLanguages(page, 'fr-FR', {announce: false});
+  await open(chromium.browser, {page});
+  assert.equal(await separatorOfNextReport(page), ',');
+  // Read once at start-up and on each announcement, not behind the user's back.
+  await setLanguages(page, 'en-US', {announce: false});
+  assert.equal(await separatorOfNextReport(page), ',');
+  await page.close();
+});

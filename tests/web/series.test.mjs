@@ -1,0 +1,60 @@
+// Whole series in modes R and A with real mouse events, the report in the page's text and
+// the copied bytes, judged by the desktop suites' check.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+import {cases, checkSeries, copiedFromReport, copyButton, launch, labels, open, playSeries,
+  readField, waitFor} from './harness.mjs';
+import {grantClipboard, readClipboard} from './clipboard.mjs';
+
+let chromium;
+before(async () => { chromium = await launch(); await grantClipboard(chromium.browser); });
+after(async () => { await chromium.close(); });
+
+const closing = ['', 'Appuyez sur R ou A pour', 'recommencer dans le mode voulu.'];
+
+async function reportShown(page) {
+  return waitFor(page, async () => {
+    const [, report] = await labels(page);
+    return report.visible ? report : null;
+  }, 'the report');
+}
+
+async function wholeSeries(key, anticipation, buttons) {
+  const {page, errors} = await open(chromium.browser);
+  const offsets = cases.sixteenHits;
+  const {sent, seen} = await playSeries(page, key, offsets, {
+    buttons,
+    checkTarget(field, i) {
+      assert.ok(field.red.width <= 41 && field.red.height <= 41, `target ${i + 1} is too large`);
+      assert.ok(field.red.pixels > 900, `target ${i + 1} is not a whole disc`);
+      assert.equal(field.blue, anticipation && i < 19, `blue target with target ${i + 1}`);
+    },
+  });
+  const report = await reportShown(page);
+  const field = await readField(page);
+  assert.equal(field.red, null);
+  assert.equal(field.count[0xFFFFFF], 400 * 400, 'the field is white again');
+
+  assert.equal(report.lines.length, 16);
+  assert.deepEqual(report.lines.slice(13), closing);
+  assert.equal(report.top, cases.reportTop);
+  assert.equal(report.height, cases.reportHeight);
+  assert.equal(report.left, 200 - Math.trunc(report.width / 2));
+  const button = await copyButton(page);
+  assert.ok(button.visible);
+  assert.equal(button.text, 'Copier stats');
+  assert.deepEqual(button.bounds, cases.copyButton);
+
+  await page.click('#client button');
+  const copied = await readClipboard(page, (text) => text.startsWith('Vos pires perfs'));
+  assert.equal(copied, copiedFromReport(report.lines));
+  const verdict = checkSeries(copied, offsets, sent, seen);
+  assert.ok(verdict.ok, `${verdict.why}\n${verdict.log}`);
+  assert.deepEqual(errors, []);
+  await page.close();
+}
+
+test('a series in mode R with the left button', () => wholeSeries('r', false, ['left']));
+test('a series in mode A started with a capital A', () => wholeSeries('A', true, ['left']));
+test('a series in mode R with the left, right and middle buttons in turn',
+  () => wholeSeries('R', false, ['left', 'right', 'middle']));
