@@ -27,30 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "FindWindow.h"
+
 namespace {
-
-struct Search {
-    const char* Title;
-    HWND Found;
-};
-
-BOOL CALLBACK Visit(HWND Window, LPARAM Parameter) {
-    Search& S = *reinterpret_cast<Search*>(Parameter);
-    char Title[256] = {}, Class[256] = {};
-    GetWindowTextA(Window, Title, sizeof Title);
-    GetClassNameA(Window, Class, sizeof Class);
-    if (std::strcmp(Title, S.Title) == 0 && std::strcmp(Class, "#32770") != 0) {
-        S.Found = Window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND Find(const char* Title) {
-    Search S{Title, nullptr};
-    EnumWindows(Visit, reinterpret_cast<LPARAM>(&S));
-    return S.Found;
-}
 
 std::string Escaped(const wchar_t* Text, UINT Length) {
     std::string Out;
@@ -297,7 +276,7 @@ int main(int Argc, char** Argv) {
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    const HWND Window = Find(Argv[2]);
+    const HWND Window = Find(Argv[2], false);
     if (Window == nullptr) {
         std::fputs("no window", stderr);
         return 1;

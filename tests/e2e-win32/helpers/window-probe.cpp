@@ -7,6 +7,8 @@
 //   window-probe close TITLE        asks that window to close, as its close box would
 //   window-probe answers TITLE      exit status 0 once that window has handled a message
 //                                   sent to it, 1 if it does not within 30 s
+#include "FindWindow.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -16,26 +18,6 @@
 #include <string>
 
 namespace {
-struct Search {
-    const char* Title;
-    bool Dialog;
-    HWND Found;
-};
-
-BOOL CALLBACK Visit(HWND Window, LPARAM Parameter) {
-    Search& S = *reinterpret_cast<Search*>(Parameter);
-    char Title[256] = {}, Class[256] = {};
-    GetWindowTextA(Window, Title, sizeof Title);
-    GetClassNameA(Window, Class, sizeof Class);
-    // Message boxes are dialogs of the standard class.
-    const bool Dialog = std::strcmp(Class, "#32770") == 0;
-    if (std::strcmp(Title, S.Title) == 0 && Dialog == S.Dialog) {
-        S.Found = Window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // Every top-level window's title and class, for a failure message.
 BOOL CALLBACK List(HWND Window, LPARAM) {
     char Title[256] = {}, Class[256] = {};
@@ -45,11 +27,6 @@ BOOL CALLBACK List(HWND Window, LPARAM) {
     return TRUE;
 }
 
-HWND Find(const char* Title, bool Dialog) {
-    Search S{Title, Dialog, nullptr};
-    EnumWindows(Visit, reinterpret_cast<LPARAM>(&S));
-    return S.Found;
-}
 } // namespace
 
 int main(int Argc, char** Argv) {
