@@ -5,22 +5,6 @@
 
 TMain* Main = nullptr;
 
-const char* const Instructions = "Vous devez cliquez le plus vite possible\r"
-                                 "sur les cibles en rouge. Plus vous cliquez\r"
-                                 "vite et pr\xE9"
-                                 "cis\xE9"
-                                 "ment, mieux c'est.\r"
-                                 "\r"
-                                 "Appuyez sur la touche correspondant au mode\r"
-                                 " voulu:\r"
-                                 "\r"
-                                 "R - Mode r\xE9"
-                                 "flexe: vous ne voyez qu'une seule\r"
-                                 "  cible.\r"
-                                 "A - Mode anticipation: vous devez cliquer sur\r"
-                                 "  la cible en rouge, mais vous voyez (en bleu)\r"
-                                 "  la cible suivante.";
-
 namespace {
 
 constexpr TColor LightBlue = RGBColor(128, 128, 255);
@@ -44,12 +28,12 @@ TMain::TMain() : Label1(*this), StatLabel(*this), CopyStats(*this) {
     SetCaption("Pivolette");
     SetFont({"MS Sans Serif", 11, 13, clWhite});
 
-    Label1.SetFont({"MS Sans Serif", 16, 20, clWindowText});
-    Label1.SetColor(clWhite);
+    Label1.SetFont(InstructionsFont);
+    Label1.SetColor(LabelColor);
     Label1.Show();
 
     StatLabel.SetFont({"MS Sans Serif", 19, 24, clBlack});
-    StatLabel.SetColor(clWhite);
+    StatLabel.SetColor(LabelColor);
     StatLabel.Hide();
 
     CopyStats.SetCaption("Copier stats");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Instructions.h"
 #include "core/ClickTest.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
@@ -33,6 +34,3 @@ private:
 };
 
 extern TMain* Main;
-
-// The 12 instruction lines, joined by CR.
-extern const char* const Instructions;

@@ -55,6 +55,7 @@ void TApplication::SetIcon(const char* const*) {}
 // in it, stay where they are, and the browser calls the handlers as events come.
 int TApplication::Run(TForm& MainForm) {
     MainForm.Show();
+    pv_page_ready();
     emscripten_exit_with_live_runtime();
     return 0;
 }

@@ -35,18 +35,6 @@ std::optional<TMouseButton> ToMouseButton(int Button) {
 
 } // namespace
 
-TColor PageColor(TColor Color) {
-    switch (Color) {
-    case clBtnFace:
-        return RGBColor(240, 240, 240);
-    case clBtnText:
-    case clWindowText:
-        return clBlack;
-    default:
-        return Color & 0x00FFFFFFU;
-    }
-}
-
 TWidget::TWidget(int AKind, TControl* AOwner) : Kind(AKind), Id(pv_create(AKind)), Owner(AOwner) {
     Registry()[Id] = this;
 }

@@ -1,10 +1,19 @@
-# Puts SCRIPT into the page SHELL, the PNG ICON into it as a data address, and writes OUTPUT.
+# Puts the program SCRIPT and the start-up script START into the page SHELL, with the first
+# screen as the node program FIRST_SCREEN writes it (run by NODE) and the PNG ICON as a data
+# address, and writes OUTPUT.
 file(READ ${SHELL} page)
 file(READ ${SCRIPT} script)
+file(READ ${START} start)
 file(READ ${ICON} icon HEX)
-if(script MATCHES "</script")
-    message(FATAL_ERROR "${SCRIPT} holds </script and cannot sit inside the page")
-endif()
+execute_process(COMMAND ${NODE} ${FIRST_SCREEN} OUTPUT_VARIABLE first_screen
+    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "@PIVOLETTE_FIRST_SCREEN@" "${first_screen}" start "${start}")
+foreach(part script start)
+    # Either would end, or change how the browser reads, the script element it sits in.
+    if(${part} MATCHES "</script|<!--")
+        message(FATAL_ERROR "The ${part} holds </script or <!-- and cannot sit inside the page")
+    endif()
+endforeach()
 # Base64 by hand: CMake has no encoder.
 set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
 string(LENGTH "${icon}" hex_length)
@@ -36,5 +45,6 @@ while(position LESS hex_length)
     math(EXPR position "${position} + 6")
 endwhile()
 string(REPLACE "@PIVOLETTE_ICON@" "${encoded}" page "${page}")
-string(REPLACE "{{{ SCRIPT }}}" "<script>\n${script}</script>" page "${page}")
+string(REPLACE "{{{ SCRIPT }}}" "${script}" page "${page}")
+string(REPLACE "{{{ START }}}" "${start}" page "${page}")
 file(WRITE ${OUTPUT} "${page}")

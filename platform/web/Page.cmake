@@ -1,14 +1,27 @@
-# pivolette.html: the page around the program's script, with the program's icon as its own.
+# pivolette.html: the page around the program's script, with the program's icon as its own
+# and the program's first screen drawn before the program starts.
 # Emscripten's own page writer needs an HTML minifier Debian does not carry.
+find_program(PIVOLETTE_NODE node REQUIRED)
+
+# What the window shows before the first key, written out at build time for the page.
+add_executable(pivolette_first_screen
+    ${CMAKE_CURRENT_LIST_DIR}/FirstScreen.cpp
+    ${PROJECT_SOURCE_DIR}/app/Instructions.cpp)
+target_link_libraries(pivolette_first_screen PRIVATE pivolette_platform_base pivolette_warnings)
+target_link_options(pivolette_first_screen PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
+
 set(pivolette_page ${PROJECT_BINARY_DIR}/pivolette.html)
 set(pivolette_page_dir ${CMAKE_CURRENT_LIST_DIR})
 add_custom_command(
     OUTPUT ${pivolette_page}
     COMMAND ${CMAKE_COMMAND} -DSHELL=${pivolette_page_dir}/shell.html
             -DICON=${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-32.png
-            -DSCRIPT=$<TARGET_FILE:pivolette> -DOUTPUT=${pivolette_page}
+            -DSCRIPT=$<TARGET_FILE:pivolette> -DSTART=${pivolette_page_dir}/start.js
+            -DNODE=${PIVOLETTE_NODE} -DFIRST_SCREEN=$<TARGET_FILE:pivolette_first_screen>
+            -DOUTPUT=${pivolette_page}
             -P ${pivolette_page_dir}/MakePage.cmake
-    DEPENDS pivolette ${pivolette_page_dir}/shell.html ${pivolette_page_dir}/MakePage.cmake
+    DEPENDS pivolette pivolette_first_screen ${pivolette_page_dir}/shell.html
+            ${pivolette_page_dir}/start.js ${pivolette_page_dir}/MakePage.cmake
             ${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-32.png
     COMMENT "Writing pivolette.html"
     VERBATIM)

@@ -8,6 +8,8 @@ extern "C" {
 enum { pvForm = 0, pvLabel = 1, pvButton = 2 };
 
 void pv_page_start();
+// The window is shown: the input kept while the program was starting is handled now.
+void pv_page_ready();
 int pv_create(int Kind);
 void pv_set_bounds(int Id, int Left, int Top, int Width, int Height);
 void pv_set_visible(int Id, int Visible);

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/PixelImage.h"
+#include "platform/web/PageColor.h"
 
 #include <string>
 
@@ -33,9 +34,6 @@ struct TWidget {
 
 // The element behind a number, or nullptr once it is gone.
 TWidget* WidgetById(int Id);
-
-// A colour as the page shows it: system colours resolved to the standard palette's.
-TColor PageColor(TColor Color);
 
 // Runs an event handler; an error that escapes it goes to the application's default handler.
 template <class F> void Guarded(F&& Handler) {

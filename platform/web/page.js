@@ -8,15 +8,6 @@ mergeInto(LibraryManager.library, {
     leftCaptured: false,
     scratch: null,
     lastPixels: null,
-    cssColor: function (rgb) {
-      return 'rgb(' + (rgb & 255) + ',' + ((rgb >> 8) & 255) + ',' + ((rgb >> 16) & 255) + ')';
-    },
-    cssFont: function (name, height) {
-      return height + 'px "' + name + '", sans-serif';
-    },
-    lines: function (text) {
-      return text.split('\r');
-    },
     field: function () {
       return document.getElementById('field');
     },
@@ -39,15 +30,6 @@ mergeInto(LibraryManager.library, {
       if (event.buttons & 4) shift |= 32;
       return shift;
     },
-    // The window sits at whole CSS pixels, so that whole-pixel pointer positions map to
-    // whole field pixels.
-    place: function () {
-      var frame = document.getElementById('window');
-      var left = Math.max(0, Math.floor((document.documentElement.clientWidth - frame.offsetWidth) / 2));
-      var top = Math.max(0, Math.floor((document.documentElement.clientHeight - frame.offsetHeight) / 2));
-      frame.style.left = left + 'px';
-      frame.style.top = top + 'px';
-    },
     watchPixelRatio: function () {
       var query = matchMedia('(resolution: ' + devicePixelRatio + 'dppx)');
       query.addEventListener('change', function () {
@@ -55,32 +37,25 @@ mergeInto(LibraryManager.library, {
         if (PV.formId >= 0) _pv_paint(PV.formId);
       }, {once: true});
     },
-  },
-
-  pv_page_start__deps: ['$PV'],
-  pv_page_start: function () {
-    var field = PV.field();
-    field.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-    field.addEventListener('mousedown', function (event) {
+    onMouseDown: function (event) {
       // No focus change, text selection or middle-button autoscroll from the field.
       event.preventDefault();
       if (event.button > 2 || PV.dialogOpen()) return;
       if (event.button === 0) PV.leftCaptured = true;
       var at = PV.fieldPoint(event);
       _pv_mouse(PV.formId, 1, event.button, PV.shift(event), at[0], at[1]);
-    });
+    },
     // The left button's release is the window's wherever it happens while it holds the
     // capture; any other release only over the field.
-    window.addEventListener('mouseup', function (event) {
+    onMouseUp: function (event) {
       if (event.button > 2) return;
       var captured = event.button === 0 && PV.leftCaptured;
       if (event.button === 0) PV.leftCaptured = false;
       if (!captured && event.target !== PV.field()) return;
       var at = PV.fieldPoint(event);
       _pv_mouse(PV.formId, 0, event.button, PV.shift(event), at[0], at[1]);
-    }, true);
-    field.addEventListener('auxclick', function (event) { event.preventDefault(); });
-    document.addEventListener('keydown', function (event) {
+    },
+    onKeyDown: function (event) {
       if (event.isComposing || PV.dialogOpen()) return;
       // Ctrl, Meta and Alt make the browser's shortcuts; AltGr types characters.
       var altGr = event.getModifierState && event.getModifierState('AltGraph');
@@ -93,12 +68,37 @@ mergeInto(LibraryManager.library, {
         if (element && element.tagName === 'BUTTON' && document.activeElement === element) focused = id;
       }
       _pv_key(focused >= 0 ? focused : PV.formId, key.codePointAt(0));
-    });
+    },
+  },
+
+  pv_page_start__deps: ['$PV'],
+  pv_page_start: function () {
+    var field = PV.field();
+    field.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    field.addEventListener('mousedown', PV.onMouseDown);
+    window.addEventListener('mouseup', PV.onMouseUp, true);
+    field.addEventListener('auxclick', function (event) { event.preventDefault(); });
+    document.addEventListener('keydown', PV.onKeyDown);
     window.addEventListener('languagechange', function () { _pv_settings_changed(); });
-    window.addEventListener('resize', function () { PV.place(); });
+    window.addEventListener('resize', function () { Pivolette.place(); });
     PV.watchPixelRatio();
     document.getElementById('error-ok').addEventListener('click', function () {
       document.getElementById('error').close();
+    });
+  },
+
+  // The window is up: what the user did while the program was starting happens now, in
+  // the order it was done.
+  pv_page_ready__deps: ['$PV'],
+  pv_page_ready: function () {
+    Pivolette.takeEarlyInput().forEach(function (event) {
+      if (event.type === 'keydown') {
+        PV.onKeyDown(event);
+      } else if (event.type === 'mousedown') {
+        if (event.target === PV.field()) PV.onMouseDown(event);
+      } else {
+        PV.onMouseUp(event);
+      }
     });
   },
 
@@ -110,9 +110,12 @@ mergeInto(LibraryManager.library, {
       element = document.getElementById('client');
       PV.formId = id;
     } else if (kind === 1) {
-      element = document.createElement('div');
-      element.className = 'label';
-      document.getElementById('client').appendChild(element);
+      element = Pivolette.takeInstructions();
+      if (!element) {
+        element = document.createElement('div');
+        element.className = 'label';
+        document.getElementById('client').appendChild(element);
+      }
     } else {
       element = document.createElement('button');
       element.type = 'button';
@@ -126,24 +129,23 @@ mergeInto(LibraryManager.library, {
   pv_set_bounds__deps: ['$PV'],
   pv_set_bounds: function (id, left, top, width, height) {
     var element = PV.elements[id];
-    element.style.width = width + 'px';
-    element.style.height = height + 'px';
     if (id === PV.formId) {
+      element.style.width = width + 'px';
+      element.style.height = height + 'px';
       var field = PV.field();
       field.style.width = width + 'px';
       field.style.height = height + 'px';
-      PV.place();
+      Pivolette.place();
       return;
     }
-    element.style.left = left + 'px';
-    element.style.top = top + 'px';
+    Pivolette.setBox(element, left, top, width, height);
   },
 
   pv_set_visible__deps: ['$PV'],
   pv_set_visible: function (id, visible) {
     var element = id === PV.formId ? document.getElementById('window') : PV.elements[id];
     element.hidden = !visible;
-    if (id === PV.formId && visible) PV.place();
+    if (id === PV.formId && visible) Pivolette.place();
   },
 
   pv_set_text__deps: ['$PV'],
@@ -151,31 +153,21 @@ mergeInto(LibraryManager.library, {
     var text = UTF8ToString(utf8);
     var element = PV.elements[id];
     // One line per CR; a screen reader and a selection see line breaks.
-    element.textContent = element.tagName === 'BUTTON' ? text : PV.lines(text).join('\n');
+    element.textContent = element.tagName === 'BUTTON' ? text : Pivolette.lines(text).join('\n');
   },
 
   pv_set_font__deps: ['$PV'],
   pv_set_font: function (id, name, height, lineHeight, rgb) {
-    var element = PV.elements[id];
-    element.style.font = PV.cssFont(UTF8ToString(name), height);
-    element.style.lineHeight = lineHeight + 'px';
-    element.style.color = PV.cssColor(rgb);
+    Pivolette.styleText(PV.elements[id], UTF8ToString(name), height, lineHeight, rgb);
   },
 
   pv_set_background__deps: ['$PV'],
   pv_set_background: function (id, rgb) {
-    PV.elements[id].style.backgroundColor = PV.cssColor(rgb);
+    PV.elements[id].style.backgroundColor = Pivolette.cssColor(rgb);
   },
 
-  pv_text_width__deps: ['$PV'],
   pv_text_width: function (utf8, name, height) {
-    if (!PV.measure) PV.measure = document.createElement('canvas').getContext('2d');
-    PV.measure.font = PV.cssFont(UTF8ToString(name), height);
-    var widest = 0;
-    PV.lines(UTF8ToString(utf8)).forEach(function (line) {
-      widest = Math.max(widest, PV.measure.measureText(line).width);
-    });
-    return Math.ceil(widest);
+    return Pivolette.textWidth(UTF8ToString(utf8), UTF8ToString(name), height);
   },
 
   pv_has_focus__deps: ['$PV'],
@@ -200,7 +192,8 @@ mergeInto(LibraryManager.library, {
       PV.scratch.width = width;
       PV.scratch.height = height;
     }
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4).slice(), width, height);
+    // A view of the program's memory, read at once by putImageData: no copy of its own.
+    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
     PV.scratch.getContext('2d').putImageData(image, 0, 0);
     var field = PV.field();
     var ratio = window.devicePixelRatio || 1;

@@ -97,7 +97,9 @@ export async function serve() {
 
 // Opens the page and waits for its window. Every request the page makes is recorded, and
 // every paint of the field counted (window.__presents), without touching the page itself.
-export async function open(browser, {url = fileUrl, ratio = 1, width = 800, height = 700, page} = {}) {
+// With held, the program does not start until startProgram(page): the page's start-up script
+// asks for the first frame before it starts the program, and that one request is kept back.
+export async function open(browser, {url = fileUrl, ratio = 1, width = 800, height = 700, page, held = false} = {}) {
   page = page || await browser.newPage();
   const errors = [];
   const requests = [];
@@ -111,10 +113,39 @@ export async function open(browser, {url = fileUrl, ratio = 1, width = 800, heig
       return drawImage.apply(this, args);
     };
   });
+  if (held) {
+    await page.evaluateOnNewDocument(() => {
+      const request = window.requestAnimationFrame.bind(window);
+      let kept = null;
+      window.requestAnimationFrame = (callback) => {
+        if (!kept && document.readyState === 'loading') {
+          kept = callback;
+          return 0;
+        }
+        return request(callback);
+      };
+      window.__startProgram = () => request(kept);
+    });
+  }
   await page.setViewport({width, height, deviceScaleFactor: ratio});
   await page.goto(url);
-  await page.waitForFunction(() => !document.getElementById('window').hidden, {timeout: 30000});
+  if (held) {
+    await page.waitForFunction(() => !document.getElementById('window').hidden, {timeout: 30000});
+  } else {
+    await programStarted(page);
+  }
   return {page, errors, requests};
+}
+
+export async function startProgram(page) {
+  await page.evaluate(() => window.__startProgram());
+  await programStarted(page);
+}
+
+// The page shows its first screen before its program runs; the program's first paint of
+// the field says it has taken the window over.
+export async function programStarted(page) {
+  await page.waitForFunction(() => window.__presents > 0, {timeout: 30000});
 }
 
 // The field as 400 x 400 colours, read back from the canvas's device pixels.
@@ -221,10 +252,13 @@ export async function playSeries(page, key, offsets, {buttons = ['left'], checkT
   const sent = [];
   const seen = [];
   let before = await presents(page);
-  sent.push(performance.now());
-  await page.keyboard.press(key);
-  await waitFor(page, async () => (await presents(page)) > before, 'the first target');
-  seen.push(performance.now());
+  // No key when the series is already under way.
+  if (key) {
+    sent.push(performance.now());
+    await page.keyboard.press(key);
+    await waitFor(page, async () => (await presents(page)) > before, 'the first target');
+    seen.push(performance.now());
+  }
   for (let i = 0; i < offsets.length; ++i) {
     const field = await readField(page);
     if (!field.red) throw new Error(`no red target for click ${i + 1}`);

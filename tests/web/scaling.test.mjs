@@ -3,7 +3,7 @@
 // shared picture, and presses scored in the field's own 400 x 400 units.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {cases, labels, launch, open, playSeries, readField, waitFor} from './harness.mjs';
+import {cases, labels, launch, open, playSeries, programStarted, readField, waitFor} from './harness.mjs';
 
 let chromium;
 before(async () => { chromium = await launch(); });
@@ -47,7 +47,7 @@ for (const ratio of [1, 1.5, 2]) {
 
     // A series pressed on the centres read off the canvas: every press within 2 px.
     await page.reload();
-    await waitFor(page, () => page.evaluate(() => !document.getElementById('window').hidden), 'the window');
+    await programStarted(page);
     await playSeries(page, 'r', Array.from({length: 20}, () => [0, 0]));
     const report = await waitFor(page, async () => {
       const [, shown] = await labels(page);

@@ -3,7 +3,8 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {after, before, test} from 'node:test';
-import {cases, copyButton, fileUrl, labels, launch, open, readField, serve} from './harness.mjs';
+import {cases, copyButton, fieldOrigin, fileUrl, labels, launch, open, parseReport, playSeries, presents,
+  readField, serve, startProgram, waitFor} from './harness.mjs';
 
 let chromium;
 before(async () => { chromium = await launch(); });
@@ -47,6 +48,58 @@ test('the first screen from a server on 127.0.0.1', async () => {
   } finally {
     await server.close();
   }
+});
+
+// The window, as the screen shows it.
+async function windowPicture(page) {
+  const box = await page.$eval('#window', (frame) => frame.getBoundingClientRect().toJSON());
+  return page.screenshot({clip: {x: box.x, y: box.y, width: box.width, height: box.height}});
+}
+
+test('the first screen is up before the program has started, and is the one it shows', async () => {
+  const {page, errors} = await open(chromium.browser, {held: true});
+  assert.equal(await presents(page), 0, 'the program has not drawn yet');
+  const [instructions] = await labels(page);
+  assert.deepEqual(instructions.lines, cases.instructionLines);
+  const picture = await windowPicture(page);
+  const shown = await labels(page);
+  assert.equal(shown.length, 1);
+
+  await startProgram(page);
+  const [taken, report] = await labels(page);
+  assert.deepEqual(taken, shown[0], 'the program shows the instructions where they were');
+  assert.equal(report.visible, false);
+  assert.ok((await windowPicture(page)).equals(picture), 'the window looks the same once the program runs');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('keys and clicks made while the program starts are handled when it has started', async () => {
+  const {page, errors} = await open(chromium.browser, {held: true});
+  const origin = await fieldOrigin(page);
+  // Typed with Ctrl first, which starts nothing; then r, and a click anywhere on the field,
+  // which is the series' first.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('a');
+  await page.keyboard.up('Control');
+  await page.keyboard.press('r');
+  await page.mouse.click(origin.x + 10, origin.y + 10);
+  assert.equal(await presents(page), 0);
+
+  await startProgram(page);
+  // Shown, then the first target, then the second after the kept click.
+  await waitFor(page, async () => (await presents(page)) >= 3, 'the kept input handled');
+  await playSeries(page, null, Array.from({length: 18}, () => [0, 0]));
+  assert.equal((await labels(page))[1].visible, false, 'nineteen clicks do not end a series');
+  await playSeries(page, null, [[0, 0]]);
+  const [, report] = await labels(page);
+  assert.ok(report.visible, 'the twentieth click shows the report');
+  // The kept click, 10 px from the field's corner, is farther than 20 px from any centre;
+  // the nineteen others are on their targets' centres.
+  assert.ok(parseReport(report.lines.slice(0, 13).join('\r\n')).ok);
+  assert.notEqual(report.lines[10], '   R\u00e9ussite: 100%', 'the kept click scored as a miss');
+  assert.deepEqual(errors, []);
+  await page.close();
 });
 
 test("the page's icon is the program's", async () => {
