@@ -10,6 +10,7 @@
 // SeriesTiming.h defines them. Prints one JSON object: {"ok": ..., "why": ..., "log": ...}.
 
 #include "platform/CodePage.h"
+#include "platform/web/JsonText.h"
 #include "tests/e2e/CopiedReport.h"
 #include "tests/e2e/SeriesTiming.h"
 // The instruction lines split their literals after each \xE9 escape, which clang flags
@@ -33,21 +34,7 @@
 namespace {
 
 std::string Json(const std::string& Cp1252) {
-    std::string Out = "\"";
-    for (const char C : Cp1252ToUtf8(Cp1252)) {
-        const auto U = static_cast<unsigned char>(C);
-        if (C == '"' || C == '\\') {
-            Out += '\\';
-            Out += C;
-        } else if (U < 0x20) {
-            char Escape[8];
-            std::snprintf(Escape, sizeof Escape, "\\u%04x", U);
-            Out += Escape;
-        } else {
-            Out += C;
-        }
-    }
-    return Out + "\"";
+    return JsonString(Cp1252ToUtf8(Cp1252));
 }
 
 const char* ButtonName(TPointerButton Button) {
