@@ -8,7 +8,6 @@
 var Pivolette = (function () {
   var firstScreen = @PIVOLETTE_FIRST_SCREEN@;
   var early = [];
-  var measure = null;
 
   function cssColor(rgb) {
     return 'rgb(' + (rgb & 255) + ',' + ((rgb >> 8) & 255) + ',' + ((rgb >> 16) & 255) + ')';
@@ -19,15 +18,23 @@ var Pivolette = (function () {
   function lines(text) {
     return text.split('\r');
   }
-  // The width in CSS pixels, rounded up, of the widest line of the text.
+  // The width in CSS pixels, rounded up, of the widest line of the text, as the page lays
+  // it out: measured on a hidden element, so that the layout the first screen needs anyway
+  // does the measuring.
+  var meter = null;
   function textWidth(text, name, height) {
-    if (!measure) measure = document.createElement('canvas').getContext('2d');
-    measure.font = cssFont(name, height);
-    var widest = 0;
-    lines(text).forEach(function (line) {
-      widest = Math.max(widest, measure.measureText(line).width);
-    });
-    return Math.ceil(widest);
+    if (!meter) {
+      var box = document.createElement('div');
+      box.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;overflow:hidden;visibility:hidden';
+      box.setAttribute('aria-hidden', 'true');
+      meter = document.createElement('div');
+      meter.style.cssText = 'position:absolute;width:max-content;margin:0;padding:0;white-space:pre';
+      box.appendChild(meter);
+      document.body.appendChild(box);
+    }
+    meter.style.font = cssFont(name, height);
+    meter.textContent = lines(text).join('\n');
+    return Math.ceil(meter.getBoundingClientRect().width);
   }
   function styleText(element, name, height, lineHeight, rgb) {
     element.style.font = cssFont(name, height);
@@ -83,8 +90,11 @@ var Pivolette = (function () {
   }
 
   function startProgram() {
+    var program = document.getElementById('program');
     var script = document.createElement('script');
-    script.text = document.getElementById('program').textContent;
+    script.text = program.textContent;
+    // The program's text is the script's now; the page need not keep a second copy.
+    program.remove();
     document.body.appendChild(script);
   }
 
@@ -93,7 +103,16 @@ var Pivolette = (function () {
   } else {
     drawFirstScreen();
     kept.forEach(function (type) { window.addEventListener(type, keep, true); });
-    requestAnimationFrame(function () { setTimeout(startProgram, 0); });
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        // The program's text comes after this script in the page: it may still be on its way.
+        if (document.readyState === 'loading') {
+          document.addEventListener('DOMContentLoaded', startProgram, {once: true});
+        } else {
+          startProgram();
+        }
+      }, 0);
+    });
   }
 
   return {

@@ -224,6 +224,8 @@ export async function labels(page) {
     left: element.offsetLeft, top: element.offsetTop,
     width: element.offsetWidth, height: element.offsetHeight,
     font: getComputedStyle(element).fontSize, lineHeight: getComputedStyle(element).lineHeight,
+    // Text wider than the box the program measured for it would be cut off.
+    clipped: element.scrollWidth > element.clientWidth,
   })));
 }
 

@@ -40,6 +40,7 @@ async function wholeSeries(key, anticipation, buttons) {
   assert.equal(report.top, cases.reportTop);
   assert.equal(report.height, cases.reportHeight);
   assert.equal(report.left, 200 - Math.trunc(report.width / 2));
+  assert.equal(report.clipped, false);
   const button = await copyButton(page);
   assert.ok(button.visible);
   assert.equal(button.text, 'Copier stats');

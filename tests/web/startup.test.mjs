@@ -22,6 +22,7 @@ async function checkFirstScreen(url) {
   assert.equal(instructions.top, cases.instructionsTop);
   assert.equal(instructions.height, cases.instructionsHeight);
   assert.equal(instructions.left, 200 - Math.trunc(instructions.width / 2));
+  assert.equal(instructions.clipped, false);
   assert.equal(instructions.font, '16px');
   assert.equal(instructions.lineHeight, '20px');
   assert.equal(report.visible, false);
