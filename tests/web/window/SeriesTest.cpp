@@ -75,10 +75,6 @@ TEST_F(WebSeriesTest, StartsWithTheInstructionsCentredOnAWhiteField) {
     ExpectShown({});
 }
 
-TEST_F(WebSeriesTest, TheGeneratorIsSeededOnceFromTheTimeOfDay) {
-    EXPECT_EQ(Random.Seeds, std::vector<std::uint64_t>{TimeOfDay});
-}
-
 TEST_F(WebSeriesTest, AReflexTargetIsItsPictureInRedOnWhite) {
     QueueTargets({{100, 150}, {300, 300}});
     Type('r');
@@ -127,33 +123,6 @@ TEST_F(WebSeriesTest, EveryReleaseMovesToTheNextTargetAndBlanksTheOldOnes) {
     ExpectShown({{{25, 374}, LightBlue}, {{215, 190}, clRed}});
 }
 
-TEST_F(WebSeriesTest, TheSeriesClockIsStampedBeforeTheFirstTargetIsDrawn) {
-    // Each paint of the window takes 7 ms of the clock.
-    const TNotifyEvent Paint = Window->OnPaint;
-    Window->OnPaint = [this, Paint](TObject* Sender) {
-        Paint(Sender);
-        Clock.Now += 7;
-    };
-    QueueTargets({{100, 100}, {200, 200}});
-    Type('r');
-    ASSERT_TRUE(Window->Running);
-    Clock.Now += 300;
-    Release({0, 0});
-    ASSERT_EQ(Samples(), 1U);
-    // The key press's time, then one paint that showed the first target.
-    EXPECT_EQ((*Window->Stats)[0].Time, 307U);
-}
-
-TEST_F(WebSeriesTest, TimesAreRightAcrossTheWrapOfTheMillisecondCount) {
-    Clock.Now = 4'294'967'000; // 296 ms before the 32-bit count wraps
-    QueueTargets({{100, 100}});
-    Type('r');
-    Clock.Now += 500;
-    Release({0, 0});
-    ASSERT_EQ(Samples(), 1U);
-    EXPECT_EQ((*Window->Stats)[0].Time, 500U);
-}
-
 TEST_F(WebSeriesTest, AReleaseIsScoredAgainstTheMostRecentPress) {
     QueueTargets({{100, 60}, {200, 200}, {300, 300}});
     // A press before the series counts for the first release (above the instructions,
@@ -172,17 +141,6 @@ TEST_F(WebSeriesTest, AReleaseIsScoredAgainstTheMostRecentPress) {
     ASSERT_EQ(Samples(), 2U);
     EXPECT_FALSE((*Window->Stats)[1].Hit);
     EXPECT_EQ((*Window->Stats)[1].Precision, ExpectedPrecision(0, 21));
-}
-
-TEST_F(WebSeriesTest, AReleaseWithNoPressIsScoredAgainstTheOrigin) {
-    QueueTargets({{25, 45}});
-    Type('r');
-    Release({25, 45});
-    ASSERT_EQ(Samples(), 1U);
-    EXPECT_EQ(Window->DownX, 0);
-    EXPECT_EQ(Window->DownY, 0);
-    EXPECT_EQ((*Window->Stats)[0].Precision, ExpectedPrecision(25, 45));
-    EXPECT_FALSE((*Window->Stats)[0].Hit);
 }
 
 namespace {
@@ -416,5 +374,6 @@ TEST_F(WebTypedCharacterTest, CharactersOutsideTheCodePageAreNotTyped) {
 }
 
 #define SHARED_WINDOW_TEST WebWindowTest
+#include "tests/shared/ClockWindowTests.inc"
 #include "tests/shared/SeriesWindowTests.inc"
 #undef SHARED_WINDOW_TEST
