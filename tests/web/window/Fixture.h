@@ -39,6 +39,7 @@ int pvt_focused(int Id);
 int pvt_shown(int Id);
 void pvt_bounds(int Id, int* Out);
 int pvt_text(int Id, char* Buffer, int Size);
+int pvt_font(int Id, char* Buffer, int Size, int* Pixels);
 int pvt_element_at(int X, int Y);
 int pvt_read_field(std::uint8_t* Out, int Width, int Height);
 int pvt_error_open();

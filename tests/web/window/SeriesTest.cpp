@@ -75,6 +75,20 @@ TEST_F(WebSeriesTest, StartsWithTheInstructionsCentredOnAWhiteField) {
     ExpectShown({});
 }
 
+TEST_F(WebSeriesTest, TheLabelsAndTheButtonShowTheirFontsFaceAndHeight) {
+    for (const TFontCase& Case : FontCases) {
+        SCOPED_TRACE(Case.Name);
+        const int Control = Case.Control == fcInstructions ? Id(Window->Label1)
+                            : Case.Control == fcReport     ? Id(Window->StatLabel)
+                                                           : Button();
+        int Pixels = 0;
+        const std::string Face = PageText(
+            [Control, &Pixels](char* B, int S) { return pvt_font(Control, B, S, &Pixels); });
+        EXPECT_EQ(Face, Case.Face);
+        EXPECT_EQ(Pixels, Case.Height);
+    }
+}
+
 TEST_F(WebSeriesTest, AReflexTargetIsItsPictureInRedOnWhite) {
     QueueTargets({{100, 150}, {300, 300}});
     Type('r');

@@ -145,6 +145,15 @@ mergeInto(LibraryManager.library, {
     return PVT.copyOut(PV.elements[id].textContent, buffer, size);
   },
 
+  // The element's font as the page lays its text out: its first family, and its size in
+  // CSS pixels; returns the family's length in bytes.
+  pvt_font__deps: ['$PVT', '$PV'],
+  pvt_font: function (id, buffer, size, pixels) {
+    var style = getComputedStyle(PV.elements[id]);
+    if (pixels) HEAP32[pixels >> 2] = Math.round(parseFloat(style.fontSize));
+    return PVT.copyOut(style.fontFamily.split(',')[0].trim().replace(/^"|"$/g, ''), buffer, size);
+  },
+
   // What lies under a point of the field: the element's id, -1 for the field, -2 for
   // anything else.
   pvt_element_at__deps: ['$PVT', '$PV'],
