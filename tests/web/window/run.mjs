@@ -46,7 +46,7 @@ async function run() {
         });
       }, args);
     }
-    await page.goto(pathToFileURL(pagePath).href);
+    await page.goto(pathToFileURL(pagePath).href, {timeout: limitMs});
     // gtest runs inside main, in one task: the page answers again once it is over.
     const value = await finished(page, () => failures.includes('the page crashed'));
     for (const failure of failures) console.log(failure);
