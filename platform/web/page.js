@@ -6,6 +6,7 @@ mergeInto(LibraryManager.library, {
     elements: [],
     formId: -1,
     leftCaptured: false,
+    leftElsewhere: false,
     scratch: null,
     lastPixels: null,
     field: function () {
@@ -45,13 +46,19 @@ mergeInto(LibraryManager.library, {
       var at = PV.fieldPoint(event);
       _pv_mouse(PV.formId, 1, event.button, PV.shift(event), at[0], at[1]);
     },
+    // A left press on a label, on the button or off the window is not the window's, nor
+    // is its release, wherever that happens.
+    onAnyMouseDown: function (event) {
+      if (event.button === 0) PV.leftElsewhere = event.target !== PV.field();
+    },
     // The left button's release is the window's wherever it happens while it holds the
     // capture; any other release only over the field.
     onMouseUp: function (event) {
       if (event.button > 2) return;
       var captured = event.button === 0 && PV.leftCaptured;
-      if (event.button === 0) PV.leftCaptured = false;
-      if (!captured && event.target !== PV.field()) return;
+      var elsewhere = event.button === 0 && PV.leftElsewhere;
+      if (event.button === 0) PV.leftCaptured = PV.leftElsewhere = false;
+      if (elsewhere || (!captured && event.target !== PV.field())) return;
       var at = PV.fieldPoint(event);
       _pv_mouse(PV.formId, 0, event.button, PV.shift(event), at[0], at[1]);
     },
@@ -76,6 +83,7 @@ mergeInto(LibraryManager.library, {
     var field = PV.field();
     field.addEventListener('contextmenu', function (event) { event.preventDefault(); });
     field.addEventListener('mousedown', PV.onMouseDown);
+    window.addEventListener('mousedown', PV.onAnyMouseDown, true);
     window.addEventListener('mouseup', PV.onMouseUp, true);
     field.addEventListener('auxclick', function (event) { event.preventDefault(); });
     document.addEventListener('keydown', PV.onKeyDown);
@@ -95,6 +103,7 @@ mergeInto(LibraryManager.library, {
       if (event.type === 'keydown') {
         PV.onKeyDown(event);
       } else if (event.type === 'mousedown') {
+        PV.onAnyMouseDown(event);
         if (event.target === PV.field()) PV.onMouseDown(event);
       } else {
         PV.onMouseUp(event);
@@ -229,7 +238,7 @@ mergeInto(LibraryManager.library, {
 
   pv_cancel_capture__deps: ['$PV'],
   pv_cancel_capture: function () {
-    PV.leftCaptured = false;
+    PV.leftCaptured = PV.leftElsewhere = false;
   },
 
   pv_decimal_separator: function () {

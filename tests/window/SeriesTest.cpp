@@ -88,10 +88,6 @@ TEST_F(WindowTest, StartsWithTheInstructionsCentredOnAWhiteField) {
     ExpectWhiteOutside(*Window->Surface, {});
 }
 
-TEST_F(WindowTest, TheGeneratorIsSeededOnceFromTheTimeOfDay) {
-    EXPECT_EQ(Random.Seeds, std::vector<std::uint64_t>{TimeOfDay});
-}
-
 TEST_F(WindowTest, TheRealGeneratorPlacesEachTargetXFirst) {
     SetRandomSource(nullptr);
     TMain Real;
@@ -191,32 +187,6 @@ TEST_F(WindowTest, EveryReleaseMovesToTheNextTargetAndBlanksTheOldOne) {
     EXPECT_EQ(Window->Surface->Pixel(300, 300), clRed);
 }
 
-TEST_F(WindowTest, TheSeriesClockIsStampedBeforeTheFirstTargetIsDrawn) {
-    // Each paint of the window takes 7 ms of the clock.
-    const TNotifyEvent Paint = Window->OnPaint;
-    Window->OnPaint = [this, Paint](TObject* Sender) {
-        Paint(Sender);
-        Clock.Now += 7;
-    };
-    QueueTargets({{100, 100}, {200, 200}});
-    Type('r');
-    ASSERT_TRUE(Window->Running);
-    Clock.Now += 300;
-    Release({0, 0});
-    ASSERT_EQ(Samples(), 1U);
-    // The key press's time, then one paint that showed the first target.
-    EXPECT_EQ((*Window->Stats)[0].Time, 307U);
-}
-
-TEST_F(WindowTest, TimesAreRightAcrossTheWrapOfTheMillisecondCount) {
-    Clock.Now = 4'294'967'000; // 296 ms before the 32-bit count wraps
-    QueueTargets({{100, 100}});
-    Type('r');
-    Clock.Now += 500;
-    Release({0, 0});
-    EXPECT_EQ((*Window->Stats)[0].Time, 500U);
-}
-
 TEST_F(WindowTest, AReleaseIsScoredAgainstTheMostRecentPress) {
     QueueTargets({{100, 100}, {200, 200}, {300, 300}});
     // A press before the series counts for the first release.
@@ -243,17 +213,6 @@ TEST_F(WindowTest, TheStoredPrecisionIsWorkedOutInTheExtendedFormat) {
     ASSERT_EQ(Samples(), 1U);
     EXPECT_EQ((*Window->Stats)[0].Precision, ExpectedPrecision(1, 8));
     EXPECT_TRUE((*Window->Stats)[0].Hit);
-}
-
-TEST_F(WindowTest, AReleaseWithNoPressIsScoredAgainstTheOrigin) {
-    QueueTargets({{25, 45}});
-    Type('r');
-    Release({25, 45});
-    ASSERT_EQ(Samples(), 1U);
-    EXPECT_EQ(Window->DownX, 0);
-    EXPECT_EQ(Window->DownY, 0);
-    EXPECT_EQ((*Window->Stats)[0].Precision, ExpectedPrecision(25, 45));
-    EXPECT_FALSE((*Window->Stats)[0].Hit);
 }
 
 Qt::MouseButton QtButtonOf(TPointerButton Button) {
@@ -434,5 +393,6 @@ TEST_F(WindowTest, AHundredSeriesInBothModesEachEndWithAReport) {
 }
 
 #define SHARED_WINDOW_TEST WindowTest
+#include "tests/shared/ClockWindowTests.inc"
 #include "tests/shared/SeriesWindowTests.inc"
 #undef SHARED_WINDOW_TEST
