@@ -10,19 +10,26 @@ add_executable(pivolette_first_screen
 target_link_libraries(pivolette_first_screen PRIVATE pivolette_platform_base pivolette_warnings)
 target_link_options(pivolette_first_screen PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
 
-set(pivolette_page ${PROJECT_BINARY_DIR}/pivolette.html)
+# Writes OUTPUT, a page around the script of the program TARGET: pivolette.html, or a test
+# program in the same page.
 set(pivolette_page_dir ${CMAKE_CURRENT_LIST_DIR})
-add_custom_command(
-    OUTPUT ${pivolette_page}
-    COMMAND ${CMAKE_COMMAND} -DSHELL=${pivolette_page_dir}/shell.html
-            -DICON=${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-32.png
-            -DSCRIPT=$<TARGET_FILE:pivolette> -DSTART=${pivolette_page_dir}/start.js
-            -DNODE=${PIVOLETTE_NODE} -DFIRST_SCREEN=$<TARGET_FILE:pivolette_first_screen>
-            -DOUTPUT=${pivolette_page}
-            -P ${pivolette_page_dir}/MakePage.cmake
-    DEPENDS pivolette pivolette_first_screen ${pivolette_page_dir}/shell.html
-            ${pivolette_page_dir}/start.js ${pivolette_page_dir}/MakePage.cmake
-            ${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-32.png
-    COMMENT "Writing pivolette.html"
-    VERBATIM)
+function(pivolette_add_page TARGET OUTPUT)
+    get_filename_component(name ${OUTPUT} NAME)
+    add_custom_command(
+        OUTPUT ${OUTPUT}
+        COMMAND ${CMAKE_COMMAND} -DSHELL=${pivolette_page_dir}/shell.html
+                -DICON=${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-32.png
+                -DSCRIPT=$<TARGET_FILE:${TARGET}> -DSTART=${pivolette_page_dir}/start.js
+                -DNODE=${PIVOLETTE_NODE} -DFIRST_SCREEN=$<TARGET_FILE:pivolette_first_screen>
+                -DOUTPUT=${OUTPUT}
+                -P ${pivolette_page_dir}/MakePage.cmake
+        DEPENDS ${TARGET} pivolette_first_screen ${pivolette_page_dir}/shell.html
+                ${pivolette_page_dir}/start.js ${pivolette_page_dir}/MakePage.cmake
+                ${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-32.png
+        COMMENT "Writing ${name}"
+        VERBATIM)
+endfunction()
+
+set(pivolette_page ${PROJECT_BINARY_DIR}/pivolette.html)
+pivolette_add_page(pivolette ${pivolette_page})
 add_custom_target(pivolette_page ALL DEPENDS ${pivolette_page})

@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     formId: -1,
     leftCaptured: false,
     leftElsewhere: false,
+    early: [],
     scratch: null,
     lastPixels: null,
     field: function () {
@@ -90,6 +91,8 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('languagechange', function () { _pv_settings_changed(); });
     window.addEventListener('resize', function () { Pivolette.place(); });
     PV.watchPixelRatio();
+    // What the user did while the program was starting, for pv_page_ready.
+    PV.early = Pivolette.takeEarlyInput();
     document.getElementById('error-ok').addEventListener('click', function () {
       document.getElementById('error').close();
     });
@@ -99,7 +102,9 @@ mergeInto(LibraryManager.library, {
   // the order it was done.
   pv_page_ready__deps: ['$PV'],
   pv_page_ready: function () {
-    Pivolette.takeEarlyInput().forEach(function (event) {
+    var early = PV.early;
+    PV.early = [];
+    early.forEach(function (event) {
       if (event.type === 'keydown') {
         PV.onKeyDown(event);
       } else if (event.type === 'mousedown') {
