@@ -104,55 +104,6 @@ TEST_F(Win32WindowTest, AKeyPressIsTranslatedIntoItsCharacter) {
     EXPECT_EQ(Window->Mode, tmAnticipation);
 }
 
-TEST_F(Win32WindowTest, AnticipationShowsTheFollowingTargetInBlueUntilTheTwentieth) {
-    std::vector<TPoint> Centres;
-    for (int I = 0; I < 21; ++I) {
-        Centres.push_back({60 + (I % 2) * 200, 60 + (I % 3) * 100});
-    }
-    QueueTargets(Centres);
-    Type('a');
-    const TBitmap& Surface = *Window->Surface;
-    const auto Pixel = [&Surface](int X, int Y) { return Surface.Pixel(X, Y); };
-    for (int Click = 1; Click <= 19; ++Click) {
-        const TPoint Current{Window->CurX, Window->CurY};
-        const TPoint Following{Window->NextX, Window->NextY};
-        SCOPED_TRACE(testing::Message() << "target " << Click);
-        ExpectField(Pixel, GdiTargetPicture, {{Following, LightBlue}, {Current, clRed}});
-        ClickAt(Current, 300);
-    }
-    // The twentieth target is shown alone.
-    EXPECT_EQ(Samples(), 19U);
-    ExpectField(Pixel, GdiTargetPicture, {{{Window->CurX, Window->CurY}, clRed}});
-}
-
-TEST_F(Win32WindowTest, RedCoversBlueWhereTheTargetsOverlap) {
-    QueueTargets({{200, 200}, {215, 190}});
-    Type('a');
-    const TBitmap& Surface = *Window->Surface;
-    ExpectField([&Surface](int X, int Y) { return Surface.Pixel(X, Y); }, GdiTargetPicture,
-                {{{215, 190}, LightBlue}, {{200, 200}, clRed}});
-}
-
-TEST_F(Win32WindowTest, AFollowingTargetOnTheCurrentOneShowsAsOneRedCircle) {
-    QueueTargets({{200, 200}, {200, 200}});
-    Type('a');
-    const TBitmap& Surface = *Window->Surface;
-    ExpectField([&Surface](int X, int Y) { return Surface.Pixel(X, Y); }, GdiTargetPicture,
-                {{{200, 200}, clRed}});
-}
-
-TEST_F(Win32WindowTest, EveryReleaseMovesToTheNextTargetAndBlanksTheOldOnes) {
-    QueueTargets({{200, 200}, {215, 190}, {25, 374}});
-    Type('a');
-    ClickAt({200, 200}, 400);
-    EXPECT_EQ(Samples(), 1U);
-    EXPECT_EQ(Window->CurX, 215);
-    EXPECT_EQ(Window->NextX, 25);
-    const TBitmap& Surface = *Window->Surface;
-    ExpectField([&Surface](int X, int Y) { return Surface.Pixel(X, Y); }, GdiTargetPicture,
-                {{{25, 374}, LightBlue}, {{215, 190}, clRed}});
-}
-
 TEST_F(Win32WindowTest, AReleaseIsScoredAgainstTheMostRecentPress) {
     QueueTargets({{100, 60}, {200, 200}, {300, 300}});
     // A press before the series counts for the first release (above the instructions,
@@ -188,8 +139,8 @@ TEST_P(Win32ButtonTest, EachButtonsPressIsStoredAndOutsideOnlyTheLeftReleaseIsSe
         return;
     }
     ASSERT_EQ(Samples(), 1U);
-    EXPECT_EQ((*Window->Stats)[0].Precision, ExpectedPrecision(CasePressX - CaseTargetX,
-                                                               CasePressY - CaseTargetY));
+    EXPECT_EQ((*Window->Stats)[0].Precision,
+              ExpectedPrecision(CasePressX - CaseTargetX, CasePressY - CaseTargetY));
     EXPECT_TRUE((*Window->Stats)[0].Hit);
     EXPECT_EQ(Window->CurX, 200);
 }
@@ -238,13 +189,6 @@ TEST_F(Win32WindowTest, BothClicksOfADoubleClickCount) {
     EXPECT_EQ(Window->DownX, 100);
 }
 
-TEST_F(Win32WindowTest, APressOnAVisibleLabelDoesNotReachTheWindow) {
-    Press({7, 7});
-    Press({Window->Label1.Left() + 10, Window->Label1.Top() + 10});
-    EXPECT_EQ(Window->DownX, 7);
-    EXPECT_EQ(Window->DownY, 7);
-}
-
 TEST_F(Win32WindowTest, TheTwentiethReleaseEndsTheSeriesOnAWhiteField) {
     QueueTargets({{100, 100}});
     Type('r');
@@ -268,3 +212,18 @@ TEST_F(Win32WindowTest, TheTwentiethReleaseEndsTheSeriesOnAWhiteField) {
 #define SHARED_WINDOW_TEST Win32WindowTest
 #include "tests/shared/SeriesWindowTests.inc"
 #undef SHARED_WINDOW_TEST
+
+// Not in an unnamed namespace: the tests derive from it.
+class Win32FieldTest : public Win32WindowTest {
+protected:
+    // The field as the window drew it.
+    void ExpectShown(const std::vector<TDrawnTarget>& Targets) {
+        const TBitmap& Surface = *Window->Surface;
+        ExpectField([&Surface](int X, int Y) { return Surface.Pixel(X, Y); }, GdiTargetPicture,
+                    Targets);
+    }
+};
+
+#define SHARED_FIELD_TEST Win32FieldTest
+#include "tests/shared/FieldWindowTests.inc"
+#undef SHARED_FIELD_TEST

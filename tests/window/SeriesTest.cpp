@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "TargetPixels.h"
 
 #include "tests/PrintCase.h"
 #include "tests/shared/ExpectedScore.h"
@@ -7,8 +8,6 @@
 #include "tests/shared/WindowCases.h"
 
 namespace {
-
-constexpr TColor LightBlue = RGBColor(128, 128, 255);
 
 bool InSquare(int X, int Y, TPoint Centre) {
     return X >= Centre.X - 20 && X < Centre.X + 20 && Y >= Centre.Y - 20 && Y < Centre.Y + 20;
@@ -135,45 +134,6 @@ TEST_F(WindowTest, ReflexTargetIsARedDiscWithABlackOutlineInsideItsSquare) {
     EXPECT_EQ(Surface.Pixel(100, 130), clBlack);
     EXPECT_EQ(Surface.Pixel(80, 130), clWhite); // the square's corner lies outside the circle
     EXPECT_EQ(CountColour(Surface, LightBlue), 0);
-}
-
-TEST_F(WindowTest, AnticipationShowsTheFollowingTargetInBlueUntilTheTwentieth) {
-    std::vector<TPoint> Centres;
-    for (int I = 0; I < 21; ++I) {
-        Centres.push_back({60 + (I % 2) * 200, 60 + (I % 3) * 100});
-    }
-    QueueTargets(Centres);
-    Type('a');
-    for (int Click = 1; Click <= 19; ++Click) {
-        const TBitmap& Surface = *Window->Surface;
-        const TPoint Current{Window->CurX, Window->CurY};
-        const TPoint Following{Window->NextX, Window->NextY};
-        ASSERT_EQ(Surface.Pixel(Following.X, Following.Y), LightBlue) << "target " << Click;
-        ASSERT_EQ(Surface.Pixel(Current.X, Current.Y), clRed) << "target " << Click;
-        ExpectWhiteOutside(Surface, {Current, Following});
-        ClickAt(Current, 300);
-    }
-    // The twentieth target is shown alone.
-    EXPECT_EQ(Samples(), 19U);
-    EXPECT_EQ(CountColour(*Window->Surface, LightBlue), 0);
-    EXPECT_EQ(Window->Surface->Pixel(Window->CurX, Window->CurY), clRed);
-    ExpectWhiteOutside(*Window->Surface, {{Window->CurX, Window->CurY}});
-}
-
-TEST_F(WindowTest, RedCoversBlueWhereTheTargetsOverlap) {
-    QueueTargets({{200, 200}, {210, 200}});
-    Type('a');
-    const TBitmap& Surface = *Window->Surface;
-    EXPECT_EQ(Surface.Pixel(205, 200), clRed);
-    EXPECT_EQ(Surface.Pixel(219, 200), clBlack); // the red circle's outline, drawn last
-    EXPECT_EQ(Surface.Pixel(225, 200), LightBlue);
-}
-
-TEST_F(WindowTest, AFollowingTargetOnTheCurrentOneShowsAsOneRedCircle) {
-    QueueTargets({{200, 200}, {200, 200}});
-    Type('a');
-    EXPECT_EQ(CountColour(*Window->Surface, LightBlue), 0);
-    EXPECT_EQ(Window->Surface->Pixel(200, 200), clRed);
 }
 
 TEST_F(WindowTest, EveryReleaseMovesToTheNextTargetAndBlanksTheOldOne) {
@@ -328,14 +288,6 @@ TEST_F(WindowTest, TheSecondPressOfADoubleClickIsScoredWhereItWas) {
     }
 }
 
-TEST_F(WindowTest, APressOnAVisibleLabelDoesNotReachTheWindow) {
-    Press({7, 7});
-    QWidget* Instructions = Window->Label1.Widget().Q;
-    QTest::mousePress(Instructions, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    EXPECT_EQ(Window->DownX, 7);
-    EXPECT_EQ(Window->DownY, 7);
-}
-
 TEST_F(WindowTest, TheLabelsAndTheButtonAskForTheirFontsFaceAndHeight) {
     for (const TFontCase& Case : FontCases) {
         SCOPED_TRACE(Case.Name);
@@ -396,3 +348,18 @@ TEST_F(WindowTest, AHundredSeriesInBothModesEachEndWithAReport) {
 #include "tests/shared/ClockWindowTests.inc"
 #include "tests/shared/SeriesWindowTests.inc"
 #undef SHARED_WINDOW_TEST
+
+// Not in an unnamed namespace: the tests derive from it.
+class FieldTest : public WindowTest {
+protected:
+    // The field as the window drew it.
+    void ExpectShown(const std::vector<TDrawnTarget>& Targets) {
+        const TBitmap& Surface = *Window->Surface;
+        ExpectField([&Surface](int X, int Y) { return Surface.Pixel(X, Y); }, QtTargetPicture,
+                    Targets);
+    }
+};
+
+#define SHARED_FIELD_TEST FieldTest
+#include "tests/shared/FieldWindowTests.inc"
+#undef SHARED_FIELD_TEST

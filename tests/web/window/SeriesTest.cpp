@@ -96,47 +96,6 @@ TEST_F(WebSeriesTest, AReflexTargetIsItsPictureInRedOnWhite) {
     ExpectShown({{{100, 150}, clRed}});
 }
 
-TEST_F(WebSeriesTest, AnticipationShowsTheFollowingTargetInBlueUntilTheTwentieth) {
-    std::vector<TPoint> Centres;
-    for (int I = 0; I < 21; ++I) {
-        Centres.push_back({60 + (I % 2) * 200, 60 + (I % 3) * 100});
-    }
-    QueueTargets(Centres);
-    Type('a');
-    for (int Click = 1; Click <= 19; ++Click) {
-        const TPoint Current{Window->CurX, Window->CurY};
-        const TPoint Following{Window->NextX, Window->NextY};
-        SCOPED_TRACE(testing::Message() << "target " << Click);
-        ExpectShown({{Following, LightBlue}, {Current, clRed}});
-        ClickAt(Current, 300);
-    }
-    // The twentieth target is shown alone.
-    EXPECT_EQ(Samples(), 19U);
-    ExpectShown({{{Window->CurX, Window->CurY}, clRed}});
-}
-
-TEST_F(WebSeriesTest, RedCoversBlueWhereTheTargetsOverlap) {
-    QueueTargets({{200, 200}, {215, 190}});
-    Type('a');
-    ExpectShown({{{215, 190}, LightBlue}, {{200, 200}, clRed}});
-}
-
-TEST_F(WebSeriesTest, AFollowingTargetOnTheCurrentOneShowsAsOneRedCircle) {
-    QueueTargets({{200, 200}, {200, 200}});
-    Type('a');
-    ExpectShown({{{200, 200}, clRed}});
-}
-
-TEST_F(WebSeriesTest, EveryReleaseMovesToTheNextTargetAndBlanksTheOldOnes) {
-    QueueTargets({{200, 200}, {215, 190}, {25, 374}});
-    Type('a');
-    ClickAt({200, 200}, 400);
-    EXPECT_EQ(Samples(), 1U);
-    EXPECT_EQ(Window->CurX, 215);
-    EXPECT_EQ(Window->NextX, 25);
-    ExpectShown({{{25, 374}, LightBlue}, {{215, 190}, clRed}});
-}
-
 TEST_F(WebSeriesTest, AReleaseIsScoredAgainstTheMostRecentPress) {
     QueueTargets({{100, 60}, {200, 200}, {300, 300}});
     // A press before the series counts for the first release (above the instructions,
@@ -213,13 +172,6 @@ TEST_P(WebHeldButtonTest, ALeftClickOutsideTheWindowIsNotTheWindows) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, WebHeldButtonTest, testing::ValuesIn(HeldButtonCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
-
-TEST_F(WebSeriesTest, APressOnAVisibleLabelDoesNotReachTheWindow) {
-    Press({7, 7});
-    PressOnScreen({Window->Label1.Left() + 10, Window->Label1.Top() + 10});
-    EXPECT_EQ(Window->DownX, 7);
-    EXPECT_EQ(Window->DownY, 7);
-}
 
 TEST_F(WebSeriesTest, TheTwentiethReleaseEndsTheSeriesOnAWhiteField) {
     QueueTargets({{100, 100}});
@@ -391,3 +343,6 @@ TEST_F(WebTypedCharacterTest, CharactersOutsideTheCodePageAreNotTyped) {
 #include "tests/shared/ClockWindowTests.inc"
 #include "tests/shared/SeriesWindowTests.inc"
 #undef SHARED_WINDOW_TEST
+#define SHARED_FIELD_TEST WebSeriesTest
+#include "tests/shared/FieldWindowTests.inc"
+#undef SHARED_FIELD_TEST
