@@ -123,30 +123,18 @@ TEST_F(Win32WindowTest, AReleaseIsScoredAgainstTheMostRecentPress) {
     EXPECT_DOUBLE_EQ((*Window->Stats)[1].Precision, ScoreClick(200, 200, 200, 221).Precision);
 }
 
-class Win32ButtonTest : public Win32WindowTest, public testing::WithParamInterface<TReleaseCase> {};
-
-TEST_P(Win32ButtonTest, EachButtonsPressIsStoredAndOutsideOnlyTheLeftReleaseIsSeen) {
-    const TReleaseCase& Case = GetParam();
-    QueueTargets({{CaseTargetX, CaseTargetY}, {200, 200}});
-    Type('r');
-    Press({CasePressX, CasePressY}, Case.Button);
-    Release({Case.ReleaseX, Case.ReleaseY}, Case.Button);
+class Win32ButtonTest : public Win32WindowTest, public testing::WithParamInterface<TReleaseCase> {
+protected:
     // Whatever the button, no capture outlives its release.
-    EXPECT_EQ(GetCapture(), nullptr);
-    if (!Case.Scored) {
-        EXPECT_EQ(Samples(), 0U);
-        EXPECT_EQ(Window->CurX, CaseTargetX);
-        return;
+    void TearDown() override {
+        EXPECT_EQ(GetCapture(), nullptr);
+        Win32WindowTest::TearDown();
     }
-    ASSERT_EQ(Samples(), 1U);
-    EXPECT_EQ((*Window->Stats)[0].Precision,
-              ExpectedPrecision(CasePressX - CaseTargetX, CasePressY - CaseTargetY));
-    EXPECT_TRUE((*Window->Stats)[0].Hit);
-    EXPECT_EQ(Window->CurX, 200);
-}
+};
 
-INSTANTIATE_TEST_SUITE_P(Buttons, Win32ButtonTest, testing::ValuesIn(ReleaseCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+#define SHARED_BUTTON_TEST Win32ButtonTest
+#include "tests/shared/ButtonWindowTests.inc"
+#undef SHARED_BUTTON_TEST
 
 class Win32HeldButtonTest : public Win32WindowTest,
                             public testing::WithParamInterface<THeldButtonCase> {};

@@ -189,30 +189,17 @@ Qt::MouseButton QtButtonOf(TPointerButton Button) {
     return Qt::BackButton;
 }
 
-// The precision of a press 5 px from the centre.
-const double FivePixelPrecision = ExpectedPrecision(3, 4);
+class ButtonTest : public WindowTest, public testing::WithParamInterface<TReleaseCase> {
+protected:
+    using WindowTest::Press;
+    using WindowTest::Release;
+    void Press(TPoint At, TPointerButton Which) { WindowTest::Press(At, QtButtonOf(Which)); }
+    void Release(TPoint At, TPointerButton Which) { WindowTest::Release(At, QtButtonOf(Which)); }
+};
 
-class ButtonTest : public WindowTest, public testing::WithParamInterface<TReleaseCase> {};
-
-TEST_P(ButtonTest, EachButtonsPressIsStoredAndOutsideOnlyTheLeftReleaseIsSeen) {
-    const TReleaseCase& Case = GetParam();
-    QueueTargets({{CaseTargetX, CaseTargetY}, {200, 200}});
-    Type('r');
-    Press({CasePressX, CasePressY}, QtButtonOf(Case.Button));
-    Release({Case.ReleaseX, Case.ReleaseY}, QtButtonOf(Case.Button));
-    if (!Case.Scored) {
-        EXPECT_EQ(Samples(), 0U);
-        EXPECT_EQ(Window->CurX, CaseTargetX);
-        return;
-    }
-    ASSERT_EQ(Samples(), 1U);
-    EXPECT_EQ((*Window->Stats)[0].Precision, FivePixelPrecision);
-    EXPECT_TRUE((*Window->Stats)[0].Hit);
-    EXPECT_EQ(Window->CurX, 200);
-}
-
-INSTANTIATE_TEST_SUITE_P(Buttons, ButtonTest, testing::ValuesIn(ReleaseCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+#define SHARED_BUTTON_TEST ButtonTest
+#include "tests/shared/ButtonWindowTests.inc"
+#undef SHARED_BUTTON_TEST
 
 class HeldButtonTest : public WindowTest, public testing::WithParamInterface<THeldButtonCase> {};
 

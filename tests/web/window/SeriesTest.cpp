@@ -122,29 +122,6 @@ class WebButtonTest : public WebWindowTest, public testing::WithParamInterface<T
 
 } // namespace
 
-// The press on the field's canvas; the release where the pointer is, outside the window on
-// the page around it.
-TEST_P(WebButtonTest, EachButtonsPressIsStoredAndOutsideOnlyTheLeftReleaseIsSeen) {
-    const TReleaseCase& Case = GetParam();
-    QueueTargets({{CaseTargetX, CaseTargetY}, {200, 200}});
-    Type('r');
-    Press({CasePressX, CasePressY}, Case.Button);
-    Release({Case.ReleaseX, Case.ReleaseY}, Case.Button);
-    if (!Case.Scored) {
-        EXPECT_EQ(Samples(), 0U);
-        EXPECT_EQ(Window->CurX, CaseTargetX);
-        return;
-    }
-    ASSERT_EQ(Samples(), 1U);
-    EXPECT_EQ((*Window->Stats)[0].Precision,
-              ExpectedPrecision(CasePressX - CaseTargetX, CasePressY - CaseTargetY));
-    EXPECT_TRUE((*Window->Stats)[0].Hit);
-    EXPECT_EQ(Window->CurX, 200);
-}
-
-INSTANTIATE_TEST_SUITE_P(Buttons, WebButtonTest, testing::ValuesIn(ReleaseCases),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
-
 namespace {
 
 class WebHeldButtonTest : public WebWindowTest,
@@ -343,6 +320,11 @@ TEST_F(WebTypedCharacterTest, CharactersOutsideTheCodePageAreNotTyped) {
 #include "tests/shared/ClockWindowTests.inc"
 #include "tests/shared/SeriesWindowTests.inc"
 #undef SHARED_WINDOW_TEST
+// The press on the field's canvas; the release where the pointer is, outside the window on
+// the page around it.
+#define SHARED_BUTTON_TEST WebButtonTest
+#include "tests/shared/ButtonWindowTests.inc"
+#undef SHARED_BUTTON_TEST
 #define SHARED_FIELD_TEST WebSeriesTest
 #include "tests/shared/FieldWindowTests.inc"
 #undef SHARED_FIELD_TEST
