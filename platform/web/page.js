@@ -9,7 +9,6 @@ mergeInto(LibraryManager.library, {
     leftElsewhere: false,
     early: [],
     scratch: null,
-    lastPixels: null,
     field: function () {
       return document.getElementById('field');
     },

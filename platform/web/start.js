@@ -23,6 +23,8 @@ var Pivolette = (function () {
   // does the measuring.
   var meter = null;
   function textWidth(text, name, height) {
+    // A label is given its font before its text: nothing to lay out for that.
+    if (text === '') return 0;
     if (!meter) {
       var box = document.createElement('div');
       box.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;overflow:hidden;visibility:hidden';

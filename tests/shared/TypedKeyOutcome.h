@@ -11,6 +11,16 @@
 
 #include <string>
 
+// From now on, Received gathers what reaches the window's character handler, which then
+// handles it as before.
+inline void RecordTypedCharacters(TMain& Window, std::string& Received) {
+    const TKeyPressEvent Handler = Window.OnKeyPress;
+    Window.OnKeyPress = [&Received, Handler](TObject* Sender, char& Key) {
+        Received += Key;
+        Handler(Sender, Key);
+    };
+}
+
 // Received: the characters the window's character handler was given.
 inline void ExpectTypedKeyOutcome(const TMain& Window, const TTypedKeyCase& Case,
                                   const std::string& Received) {

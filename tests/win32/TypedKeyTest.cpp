@@ -15,12 +15,7 @@ class Win32TypedKeyTest : public Win32WindowTest,
 protected:
     void SetUp() override {
         Win32WindowTest::SetUp();
-        // Sees what reaches the window's character handler, then hands it on.
-        const TKeyPressEvent Handler = Window->OnKeyPress;
-        Window->OnKeyPress = [this, Handler](TObject* Sender, char& Key) {
-            Received += Key;
-            Handler(Sender, Key);
-        };
+        RecordTypedCharacters(*Window, Received);
     }
 
     // The messages keyboard translation leaves the window for the chord.

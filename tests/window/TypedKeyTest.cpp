@@ -29,12 +29,7 @@ class TypedKeyTest : public WindowTest, public testing::WithParamInterface<TType
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        // Sees what reaches the window's character handler, then hands it on.
-        const TKeyPressEvent Handler = Window->OnKeyPress;
-        Window->OnKeyPress = [this, Handler](TObject* Sender, char& Key) {
-            Received += Key;
-            Handler(Sender, Key);
-        };
+        RecordTypedCharacters(*Window, Received);
     }
 
     void Press(const TTypedKeyCase& Case, QWidget* Receiver) {

@@ -226,12 +226,7 @@ class WebTypedKeyTest : public WebWindowTest, public testing::WithParamInterface
 protected:
     void SetUp() override {
         WebWindowTest::SetUp();
-        // Sees what reaches the window's character handler, then hands it on.
-        const TKeyPressEvent Handler = Window->OnKeyPress;
-        Window->OnKeyPress = [this, Handler](TObject* Sender, char& Key) {
-            Received += Key;
-            Handler(Sender, Key);
-        };
+        RecordTypedCharacters(*Window, Received);
     }
 
     void TypeCase(const TTypedKeyCase& Case, int Receiver = -1) {
