@@ -7,6 +7,10 @@ mergeInto(LibraryManager.library, {
     formId: -1,
     leftCaptured: false,
     leftElsewhere: false,
+    // The finger or pen on the field: its pointer and the button it stands for.
+    contact: null,
+    ready: false,
+    running: false,
     early: [],
     scratch: null,
     field: function () {
@@ -38,10 +42,21 @@ mergeInto(LibraryManager.library, {
         if (PV.formId >= 0) _pv_paint(PV.formId);
       }, {once: true});
     },
+    // A series runs exactly while the window shows no label. The page then keeps touch from
+    // scrolling, zooming or selecting, and hides the mode buttons (platform/web/shell.html).
+    updateRunning: function () {
+      if (!PV.ready) return;
+      var running = !PV.elements.some(function (element) {
+        return element.className === 'label' && !element.hidden;
+      });
+      if (running === PV.running) return;
+      PV.running = running;
+      document.documentElement.classList.toggle('running', running);
+    },
     onMouseDown: function (event) {
       // No focus change, text selection or middle-button autoscroll from the field.
       event.preventDefault();
-      if (event.button > 2 || PV.dialogOpen()) return;
+      if (event.button > 2 || PV.dialogOpen() || Pivolette.fromTouch(event)) return;
       if (event.button === 0) PV.leftCaptured = true;
       var at = PV.fieldPoint(event);
       _pv_mouse(PV.formId, 1, event.button, PV.shift(event), at[0], at[1]);
@@ -49,12 +64,12 @@ mergeInto(LibraryManager.library, {
     // A left press on a label, on the button or off the window is not the window's, nor
     // is its release, wherever that happens.
     onAnyMouseDown: function (event) {
-      if (event.button === 0) PV.leftElsewhere = event.target !== PV.field();
+      if (event.button === 0 && !Pivolette.fromTouch(event)) PV.leftElsewhere = event.target !== PV.field();
     },
     // The left button's release is the window's wherever it happens while it holds the
     // capture; any other release only over the field.
     onMouseUp: function (event) {
-      if (event.button > 2) return;
+      if (event.button > 2 || Pivolette.fromTouch(event)) return;
       var captured = event.button === 0 && PV.leftCaptured;
       var elsewhere = event.button === 0 && PV.leftElsewhere;
       if (event.button === 0) PV.leftCaptured = PV.leftElsewhere = false;
@@ -62,13 +77,64 @@ mergeInto(LibraryManager.library, {
       var at = PV.fieldPoint(event);
       _pv_mouse(PV.formId, 0, event.button, PV.shift(event), at[0], at[1]);
     },
+    // A finger or a pen tip is the left button, a pen's barrel button the right one. Only the
+    // first finger counts, and only one contact at a time.
+    onPointerDown: function (event) {
+      if (event.pointerType === 'mouse' || !event.isPrimary || PV.contact || PV.dialogOpen()) return;
+      if (event.target !== PV.field() || (event.button !== 0 && event.button !== 2)) return;
+      PV.contact = {id: event.pointerId, button: event.button};
+      // A pen's lift is then reported too when it happens off the page.
+      try {
+        PV.field().setPointerCapture(event.pointerId);
+      } catch (error) {
+      }
+      var at = PV.fieldPoint(event);
+      _pv_mouse(PV.formId, 1, event.button, PV.shift(event), at[0], at[1]);
+    },
+    // The contact's lift is the window's wherever it happens, as the left button's capture
+    // makes it; the barrel button's release only over the field. A cancelled contact is a
+    // capture lost: no release.
+    onPointerUp: function (event) {
+      var contact = PV.contact;
+      if (!contact || event.pointerId !== contact.id) return;
+      PV.contact = null;
+      if (event.type === 'pointercancel') return;
+      if (contact.button !== 0 && document.elementFromPoint(event.clientX, event.clientY) !== PV.field()) return;
+      var at = PV.fieldPoint(event);
+      _pv_mouse(PV.formId, 0, contact.button, PV.shift(event), at[0], at[1]);
+    },
+    onContextMenu: function (event) {
+      // A long press during a series opens nothing, wherever it is.
+      if (PV.running && Pivolette.pointerType() !== 'mouse') event.preventDefault();
+    },
     onKeyDown: function (event) {
-      if (event.isComposing || PV.dialogOpen()) return;
+      var key = event.key;
+      if (PV.dialogOpen()) {
+        // OK stays the box's default wherever the focus has gone, as Escape cancels it.
+        if (key === 'Enter' || key === 'Escape') {
+          event.preventDefault();
+          document.getElementById('error').close();
+        }
+        return;
+      }
+      // A push button takes Enter only without Shift, Ctrl or Alt.
+      if (key === 'Enter' && (event.shiftKey || event.ctrlKey || event.altKey) &&
+          event.target.closest && event.target.closest('#client button, #modes button')) {
+        event.preventDefault();
+      }
+      if (event.isComposing) return;
       // Ctrl, Meta and Alt make the browser's shortcuts; AltGr types characters.
       var altGr = event.getModifierState && event.getModifierState('AltGraph');
       if (!altGr && (event.ctrlKey || event.metaKey || event.altKey)) return;
-      var key = event.key;
-      if (typeof key !== 'string' || Array.from(key).length !== 1) return;
+      // The field stays where it is under the pointer while a series runs.
+      if (PV.running && /^( |PageUp|PageDown|Home|End|Arrow(Up|Down|Left|Right))$/.test(key)) {
+        event.preventDefault();
+      }
+      PV.type(key);
+    },
+    // A character typed on the window, or on its button when that has the focus.
+    type: function (key) {
+      if (PV.dialogOpen() || typeof key !== 'string' || Array.from(key).length !== 1) return;
       var focused = -1;
       for (var id = 0; id < PV.elements.length; ++id) {
         var element = PV.elements[id];
@@ -86,12 +152,16 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('mousedown', PV.onAnyMouseDown, true);
     window.addEventListener('mouseup', PV.onMouseUp, true);
     field.addEventListener('auxclick', function (event) { event.preventDefault(); });
+    window.addEventListener('pointerdown', PV.onPointerDown, true);
+    window.addEventListener('pointerup', PV.onPointerUp, true);
+    window.addEventListener('pointercancel', PV.onPointerUp, true);
+    window.addEventListener('contextmenu', PV.onContextMenu, true);
     document.addEventListener('keydown', PV.onKeyDown);
     window.addEventListener('languagechange', function () { _pv_settings_changed(); });
     window.addEventListener('resize', function () { Pivolette.place(); });
     PV.watchPixelRatio();
     // What the user did while the program was starting, for pv_page_ready.
-    PV.early = Pivolette.takeEarlyInput();
+    PV.early = Pivolette.takeEarlyInput(PV.type);
     document.getElementById('error-ok').addEventListener('click', function () {
       document.getElementById('error').close();
     });
@@ -103,9 +173,17 @@ mergeInto(LibraryManager.library, {
   pv_page_ready: function () {
     var early = PV.early;
     PV.early = [];
+    PV.ready = true;
+    PV.updateRunning();
     early.forEach(function (event) {
       if (event.type === 'keydown') {
         PV.onKeyDown(event);
+      } else if (event.type === 'key') {
+        PV.type(event.key);
+      } else if (event.type === 'pointerdown') {
+        PV.onPointerDown(event);
+      } else if (event.type === 'pointerup' || event.type === 'pointercancel') {
+        PV.onPointerUp(event);
       } else if (event.type === 'mousedown') {
         PV.onAnyMouseDown(event);
         if (event.target === PV.field()) PV.onMouseDown(event);
@@ -159,6 +237,7 @@ mergeInto(LibraryManager.library, {
     var element = id === PV.formId ? document.getElementById('window') : PV.elements[id];
     element.hidden = !visible;
     if (id === PV.formId && visible) Pivolette.place();
+    PV.updateRunning();
   },
 
   pv_set_text__deps: ['$PV'],
@@ -243,6 +322,7 @@ mergeInto(LibraryManager.library, {
   pv_cancel_capture__deps: ['$PV'],
   pv_cancel_capture: function () {
     PV.leftCaptured = PV.leftElsewhere = false;
+    PV.contact = null;
   },
 
   pv_decimal_separator: function () {

@@ -65,9 +65,51 @@ var Pivolette = (function () {
       if (event.target === document.getElementById('field')) event.preventDefault();
       if (event.type !== 'mousedown') return;
     }
+    // A mouse is kept through its mouse events; a finger or a pen through its pointer events.
+    if (event.pointerType === 'mouse') return;
     early.push(event);
   }
-  var kept = ['mousedown', 'mouseup', 'keydown', 'contextmenu', 'auxclick'];
+  var kept = ['mousedown', 'mouseup', 'keydown', 'contextmenu', 'auxclick', 'pointerdown', 'pointerup',
+    'pointercancel'];
+
+  // Browsers follow a touch, and a pen, with mouse events of their own; those are not a mouse
+  // and must not count a second time. A real mouse's events always come right after a pointer
+  // event of the mouse (pointerdown, pointerup, or pointermove for a chord).
+  var pointer = 'mouse';
+  var fromTouch = new WeakSet();
+  function track(event) {
+    if (event.type.charAt(0) === 'p') {
+      pointer = event.pointerType || 'mouse';
+    } else if (pointer !== 'mouse') {
+      fromTouch.add(event);
+    }
+  }
+
+  // The program's handler of a typed character, once it runs; until then the mode buttons'
+  // characters are kept with the other early input.
+  var typed = null;
+  function type(key) {
+    if (typed) {
+      typed(key);
+    } else {
+      early.push({type: 'key', key: key});
+    }
+  }
+  // Without a keyboard, the buttons type what the instructions ask for: their words are the
+  // instructions' R and A lines, up to the colon.
+  function addModeButtons(text) {
+    var modes = document.createElement('div');
+    modes.id = 'modes';
+    [7, 9].forEach(function (line) {
+      var words = lines(text)[line].split(':')[0];
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = words;
+      button.addEventListener('click', function () { type(words.charAt(0)); });
+      modes.appendChild(button);
+    });
+    document.getElementById('window').after(modes);
+  }
 
   function drawFirstScreen() {
     var client = document.getElementById('client');
@@ -89,6 +131,7 @@ var Pivolette = (function () {
     client.appendChild(label);
     document.getElementById('window').hidden = false;
     place();
+    if (matchMedia('(any-pointer: coarse)').matches) addModeButtons(firstScreen.text);
   }
 
   function startProgram() {
@@ -103,6 +146,9 @@ var Pivolette = (function () {
   if (typeof WebAssembly !== 'object') {
     document.getElementById('unsupported').hidden = false;
   } else {
+    ['pointerdown', 'pointermove', 'pointerup', 'mousedown', 'mouseup'].forEach(function (type) {
+      window.addEventListener(type, track, true);
+    });
     drawFirstScreen();
     kept.forEach(function (type) { window.addEventListener(type, keep, true); });
     requestAnimationFrame(function () {
@@ -126,8 +172,18 @@ var Pivolette = (function () {
       if (label) label.removeAttribute('id');
       return label;
     },
+    // Whether a mouse event is one a browser made after a touch or a pen.
+    fromTouch: function (event) {
+      return fromTouch.has(event);
+    },
+    // The kind of pointer ('mouse', 'touch', 'pen') of the latest pointer event.
+    pointerType: function () {
+      return pointer;
+    },
     // What the user did before the program started, oldest first; nothing is kept after.
-    takeEarlyInput: function () {
+    // From now on the mode buttons hand their character to onType.
+    takeEarlyInput: function (onType) {
+      typed = onType;
       kept.forEach(function (type) { window.removeEventListener(type, keep, true); });
       var taken = early;
       early = [];
