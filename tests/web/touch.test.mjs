@@ -1,0 +1,293 @@
+// A finger and a pen on the page, and the mode buttons of a device without a keyboard; the
+// names a screen reader reads. Touch, pens and a coarse pointer are emulated through the
+// DevTools protocol: these tests are Chromium's alone.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+import {cases, checkSeries, copiedFromReport, fieldOrigin, labels, launch, open, presents,
+  pressPoint, readField, startProgram, waitFor} from './harness.mjs';
+import {grantClipboard, readClipboard} from './clipboard.mjs';
+
+let chromium;
+before(async () => { chromium = await launch(); await grantClipboard(chromium.browser); });
+after(async () => { await chromium.close(); });
+
+// Chromium only: a touch screen and a coarse pointer, set before the page is read, since the
+// page looks at its pointers when it draws its first screen.
+async function touchPage({held = false} = {}) {
+  const page = await chromium.browser.newPage();
+  const client = await page.createCDPSession();
+  await client.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  await client.send('Emulation.setEmulatedMedia', {features: [{name: 'any-pointer', value: 'coarse'}]});
+  // Counts the mouse releases the browser sends after a touch or a pen.
+  await page.evaluateOnNewDocument(() => {
+    window.__compatUps = 0;
+    window.addEventListener('mouseup', () => window.__compatUps++, true);
+  });
+  const {errors} = await open(chromium.browser, {page, held});
+  return {page, client, errors};
+}
+
+// Chromium only: fingers down at points (one finger each), moved, or all lifted.
+async function fingers(client, type, points = []) {
+  await client.send('Input.dispatchTouchEvent',
+    {type, touchPoints: points.map(([x, y], id) => ({x, y, id, radiusX: 1, radiusY: 1}))});
+}
+
+// Chromium only: a pen's tip (left) or barrel button (right) pressed or released at a point.
+async function pen(client, type, [x, y], button) {
+  await client.send('Input.dispatchMouseEvent', {type, x, y, button, pointerType: 'pen',
+    buttons: type === 'mousePressed' ? (button === 'left' ? 1 : 2) : 0, clickCount: 1});
+}
+
+// Chromium only: what the accessibility tree holds for the element an expression gives: its
+// role, name and properties, and the texts read inside it.
+async function axNode(client, expression) {
+  const {result} = await client.send('Runtime.evaluate', {expression});
+  const {node} = await client.send('DOM.describeNode', {objectId: result.objectId});
+  const {nodes} = await client.send('Accessibility.queryAXTree', {backendNodeId: node.backendNodeId});
+  const properties = Object.fromEntries((nodes[0].properties || []).map((p) => [p.name, p.value.value]));
+  const texts = nodes.filter((n) => n.role.value === 'StaticText').map((n) => n.name.value);
+  return {role: nodes[0].role.value, name: nodes[0].name && nodes[0].name.value, properties, texts};
+}
+
+async function compatUps(page) {
+  return page.evaluate(() => window.__compatUps);
+}
+
+// A tap at a point, once its browser-made mouse events have come too (Chromium sends them
+// a few milliseconds after the touch ends). Returns how many paints of the field it gave.
+async function tap(page, client, point) {
+  const before = await presents(page);
+  const ups = await compatUps(page);
+  await fingers(client, 'touchStart', [point]);
+  await fingers(client, 'touchEnd');
+  await waitFor(page, async () => (await compatUps(page)) > ups, 'the mouse events after the tap');
+  return (await presents(page)) - before;
+}
+
+async function modeButtons(page) {
+  return page.$$eval('#modes button', (buttons) => buttons.map((button) => {
+    const box = button.getBoundingClientRect();
+    return {text: button.textContent, visible: button.checkVisibility(),
+      box: {x: box.x, y: box.y, width: box.width, height: box.height}};
+  }));
+}
+
+function centre(box) {
+  return [box.x + box.width / 2, box.y + box.height / 2];
+}
+
+const modeWords = [cases.instructionLines[7], cases.instructionLines[9]].map((line) => line.split(':')[0]);
+
+test('without a keyboard: the mode buttons start a series, and taps play it whole', async () => {
+  const {page, client, errors} = await touchPage();
+  const shown = await modeButtons(page);
+  assert.deepEqual(shown.map((button) => button.text), modeWords);
+  assert.deepEqual(modeWords, ['R - Mode r\u00e9flexe', 'A - Mode anticipation']);
+  const client400 = await page.$eval('#client', (element) => element.getBoundingClientRect().toJSON());
+  for (const {box, visible, text} of shown) {
+    assert.ok(visible, text);
+    assert.ok(box.width >= 44 && box.height >= 44, `${text}: ${box.width} x ${box.height}`);
+    const apart = box.x >= client400.right || box.x + box.width <= client400.left ||
+      box.y >= client400.bottom || box.y + box.height <= client400.top;
+    assert.ok(apart, `${text} lies outside the window's 400 x 400`);
+  }
+
+  // Each tap is one press and one release: the mouse events after it score nothing more.
+  const sent = [performance.now()];
+  assert.equal(await tap(page, client, centre(shown[0].box)), 1, 'the first target');
+  // The first target was up before the tap's mouse events had all come.
+  const seen = [performance.now()];
+  assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [false, false]);
+  const offsets = cases.sixteenHits;
+  const origin = await fieldOrigin(page);
+  for (let i = 0; i < offsets.length; ++i) {
+    const field = await readField(page);
+    assert.ok(field.red, `a target for tap ${i + 1}`);
+    assert.equal(field.blue, false);
+    const [x, y] = pressPoint(field.red, offsets[i][0], offsets[i][1]);
+    const before = await presents(page);
+    const ups = await compatUps(page);
+    await fingers(client, 'touchStart', [[origin.x + x, origin.y + y]]);
+    sent.push(performance.now());
+    await fingers(client, 'touchEnd');
+    await waitFor(page, async () => (await presents(page)) > before, `the field after tap ${i + 1}`);
+    seen.push(performance.now());
+    await waitFor(page, async () => (await compatUps(page)) > ups, `the mouse events after tap ${i + 1}`);
+    assert.equal(await presents(page), before + 1, `tap ${i + 1} scored once`);
+  }
+  const [, report] = await labels(page);
+  assert.ok(report.visible, 'the report after twenty taps');
+  assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [true, true]);
+
+  const button = await page.$eval('#client button', (element) => element.getBoundingClientRect().toJSON());
+  await tap(page, client, centre(button));
+  const copied = await readClipboard(page, (text) => text.startsWith('Vos pires perfs'));
+  assert.equal(copied, copiedFromReport(report.lines));
+  const verdict = checkSeries(copied, offsets, sent, seen);
+  assert.ok(verdict.ok, `${verdict.why}\n${verdict.log}`);
+
+  await tap(page, client, centre((await modeButtons(page))[1].box));
+  const field = await readField(page);
+  assert.ok(field.red && field.blue, 'a series in mode A');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the mode buttons are reached by Tab, read as buttons, and act as the keys', async () => {
+  const {page, client, errors} = await touchPage();
+  const focused = [];
+  for (let i = 0; i < 2; ++i) {
+    await page.keyboard.press('Tab');
+    focused.push(await page.evaluate(() => document.activeElement.textContent));
+  }
+  assert.deepEqual(focused, modeWords);
+  for (const [i, words] of modeWords.entries()) {
+    const node = await axNode(client, `document.querySelectorAll('#modes button')[${i}]`);
+    assert.deepEqual([node.role, node.name], ['button', words]);
+  }
+  // Enter on the focused A button starts a series in A.
+  await page.keyboard.press('Enter');
+  const field = await readField(page);
+  assert.ok(field.red && field.blue, 'a series in mode A');
+  // While it runs, the buttons are gone; a series runs on.
+  assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [false, false]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Where a finger or a pen is lifted after a press on the target, and whether that release is
+// the window's.
+const lifts = [
+  {name: 'a finger lifted off the window', input: 'finger', at: 'outside', scored: true},
+  {name: 'a finger lifted on the field', input: 'finger', at: 'field', scored: true},
+  {name: "a pen's tip lifted off the window", input: 'pen', button: 'left', at: 'outside', scored: true},
+  {name: "a pen's barrel button released off the window", input: 'pen', button: 'right', at: 'outside', scored: false},
+  {name: "a pen's barrel button released on the field", input: 'pen', button: 'right', at: 'field', scored: true},
+];
+
+for (const lift of lifts) {
+  test(`press on the target, release: ${lift.name}`, async () => {
+    const {page, client, errors} = await touchPage();
+    await page.keyboard.press('r');
+    const target = (await readField(page)).red;
+    const origin = await fieldOrigin(page);
+    const down = [origin.x + target.x, origin.y + target.y];
+    const up = lift.at === 'outside' ? [origin.x - 30, origin.y + 200] : [origin.x + 5, origin.y + 5];
+    const before = await presents(page);
+    // A finger that moves is no tap: no mouse events follow it. A pen's come with it.
+    if (lift.input === 'finger') {
+      await fingers(client, 'touchStart', [down]);
+      await fingers(client, 'touchMove', [up]);
+      await fingers(client, 'touchEnd');
+    } else {
+      await pen(client, 'mousePressed', down, lift.button);
+      await pen(client, 'mouseMoved', up, lift.button);
+      await pen(client, 'mouseReleased', up, lift.button);
+    }
+    assert.equal(await presents(page), before + (lift.scored ? 1 : 0));
+    const field = await readField(page);
+    assert.equal(field.red.x === target.x && field.red.y === target.y, !lift.scored);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+test('only the first finger counts', async () => {
+  const {page, client, errors} = await touchPage();
+  await page.keyboard.press('r');
+  const target = (await readField(page)).red;
+  const origin = await fieldOrigin(page);
+  const onTarget = [origin.x + target.x, origin.y + target.y];
+  // A first finger off the window, a second on the target: nothing.
+  let before = await presents(page);
+  await fingers(client, 'touchStart', [[origin.x - 30, origin.y + 200]]);
+  await fingers(client, 'touchStart', [[origin.x - 30, origin.y + 200], onTarget]);
+  await fingers(client, 'touchEnd');
+  assert.equal(await presents(page), before);
+  // A first finger on the target, a second elsewhere on the field: one press and release.
+  before = await presents(page);
+  await fingers(client, 'touchStart', [onTarget]);
+  await fingers(client, 'touchStart', [onTarget, [origin.x + 5, origin.y + 5]]);
+  await fingers(client, 'touchEnd');
+  assert.equal(await presents(page), before + 1);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a touch neither scrolls, zooms, selects nor opens a menu on the field, nor anywhere during a series', async () => {
+  const {page, client} = await touchPage();
+  const origin = await fieldOrigin(page);
+  const state = () => page.evaluate(() => {
+    const style = (element) => {
+      const computed = getComputedStyle(element);
+      return [computed.touchAction, computed.userSelect];
+    };
+    // A menu asked for by a long press, after the touch that made it.
+    const menu = new PointerEvent('contextmenu', {bubbles: true, cancelable: true, pointerType: 'touch'});
+    document.body.dispatchEvent(menu);
+    return {field: style(document.getElementById('field')), page: style(document.body),
+      html: style(document.documentElement), menuPrevented: menu.defaultPrevented};
+  });
+  const idle = ['auto', 'auto'];
+  const held = ['none', 'none'];
+  await tap(page, client, [origin.x - 30, origin.y + 200]);
+  assert.deepEqual(await state(), {field: held, page: idle, html: idle, menuPrevented: false});
+  await tap(page, client, centre((await modeButtons(page))[0].box));
+  await tap(page, client, [origin.x - 30, origin.y + 200]);
+  assert.deepEqual(await state(), {field: held, page: held, html: held, menuPrevented: true});
+  await page.close();
+});
+
+test('a finger or a pen used while the program starts is handled once it has started', async () => {
+  const {page, client, errors} = await touchPage({held: true});
+  const origin = await fieldOrigin(page);
+  const [reflex] = await modeButtons(page);
+  await tap(page, client, centre(reflex.box));
+  await tap(page, client, [origin.x + 10, origin.y + 10]);
+  await pen(client, 'mousePressed', [origin.x + 10, origin.y + 10], 'left');
+  await pen(client, 'mouseReleased', [origin.x + 10, origin.y + 10], 'left');
+  assert.equal(await presents(page), 0);
+  await startProgram(page);
+  // Shown, then the first target, then one paint for each kept release.
+  await waitFor(page, async () => (await presents(page)) >= 4, 'the kept input handled');
+  assert.equal(await presents(page), 4);
+  assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [false, false]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('with a mouse and no touch screen there are no mode buttons', async () => {
+  const {page} = await open(chromium.browser);
+  assert.equal(await page.evaluate(() => matchMedia('(any-pointer: coarse)').matches), false);
+  assert.equal(await page.$('#modes'), null);
+  await page.close();
+});
+
+test('a screen reader hears the report when it appears, and the field has a French name', async () => {
+  const {page, client, errors} = await touchPage();
+  const field = await axNode(client, "document.getElementById('field')");
+  assert.deepEqual([field.role, field.name], ['image', 'Terrain des cibles']);
+
+  // The report appears inside a polite live region that was there before it.
+  const report = () => page.evaluate(() => {
+    const label = document.querySelectorAll('.label')[1];
+    const region = label.closest('[aria-live]');
+    return {region: region && region.id, politeness: region && region.getAttribute('aria-live'),
+      shown: label.checkVisibility()};
+  });
+  assert.deepEqual(await report(), {region: 'client', politeness: 'polite', shown: false});
+  await tap(page, client, centre((await modeButtons(page))[0].box));
+  const origin = await fieldOrigin(page);
+  for (let i = 0; i < 20; ++i) {
+    const {red} = await readField(page);
+    await tap(page, client, [origin.x + red.x, origin.y + red.y]);
+  }
+  assert.deepEqual(await report(), {region: 'client', politeness: 'polite', shown: true});
+  const [, shown] = await labels(page);
+  assert.equal((await axNode(client, "document.getElementById('client')")).properties.live, 'polite');
+  const read = await axNode(client, "document.querySelectorAll('.label')[1]");
+  assert.deepEqual(read.texts, [shown.lines.join('\n')]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
