@@ -91,3 +91,39 @@ test('a browser without a clipboard gives the same box, from the handler itself'
   await expectFrenchBox(page, report);
   await page.close();
 });
+
+test('Enter clicks the focused button only without Shift, Ctrl or Alt', async () => {
+  const {page, errors} = await withReport();
+  await page.evaluate(() => {
+    window.__clicks = 0;
+    document.querySelector('#client button').addEventListener('click', () => window.__clicks++);
+  });
+  await page.focus('#client button');
+  for (const modifier of ['Shift', 'Control', 'Alt']) {
+    await page.keyboard.down(modifier);
+    await page.keyboard.press('Enter');
+    await page.keyboard.up(modifier);
+    assert.equal(await page.evaluate(() => window.__clicks), 0, `${modifier}+Enter`);
+  }
+  await page.keyboard.press('Enter');
+  assert.equal(await page.evaluate(() => window.__clicks), 1, 'Enter alone');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('after a click beside the error box, Enter and Escape still close it', async () => {
+  await denyClipboard(chromium.browser);
+  const {page, errors} = await withReport();
+  for (const key of ['Enter', 'Escape']) {
+    await page.click('#client button');
+    await waitFor(page, async () => (await errorBox(page)).open, 'the error box');
+    await page.mouse.click(5, 5);
+    assert.equal((await errorBox(page)).open, true, 'a click beside the box leaves it open');
+    await page.keyboard.press(key);
+    assert.equal((await errorBox(page)).open, false, key);
+  }
+  await page.keyboard.press('r');
+  assert.ok((await readField(page)).red, 'the page goes on');
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -122,3 +122,80 @@ test('keys typed during a series change nothing', async () => {
   assert.deepEqual([field.red.x, field.red.y, field.blue], [target.x, target.y, false]);
   await page.close();
 });
+
+// A left press on the field stays the window's while other buttons are pressed and released
+// off it: only a left press elsewhere takes the left release away.
+for (const other of ['right', 'middle']) {
+  test(`the left button held from the field, a ${other} click off the window: the left release counts`, async () => {
+    const {page, errors, target, origin} = await running();
+    await page.mouse.move(origin.x + target.x, origin.y + target.y);
+    await page.mouse.down({button: 'left'});
+    await page.mouse.move(origin.x - 30, origin.y + 200);
+    const before = await presents(page);
+    await page.mouse.down({button: other});
+    await page.mouse.up({button: other});
+    assert.equal(await presents(page), before, `the ${other} click outside scores nothing`);
+    await page.mouse.up({button: 'left'});
+    assert.equal(await presents(page), before + 1, 'the left release scored');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+test('a key typed while an input method composes starts nothing', async () => {
+  const {page, errors} = await open(chromium.browser);
+  const type = (isComposing) => page.evaluate((composing) => document.body.dispatchEvent(
+    new KeyboardEvent('keydown', {key: 'r', isComposing: composing, bubbles: true, cancelable: true})), isComposing);
+  await type(true);
+  assert.equal((await readField(page)).red, null, 'no series while composing');
+  assert.ok((await labels(page))[0].visible);
+  await type(false);
+  assert.ok((await readField(page)).red, 'the same key, composed, starts one');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The page's keys that scroll: kept from it while a series runs, so that the field stays
+// under the pointer; theirs otherwise.
+const scrollKeys = ['Space', 'PageDown', 'PageUp', 'End', 'Home', 'ArrowDown', 'ArrowUp', 'ArrowRight', 'ArrowLeft'];
+
+test('the scrolling keys scroll the page outside a series, and not while one runs', async () => {
+  const {page, errors} = await open(chromium.browser, {width: 600, height: 300});
+  await page.evaluate(() => {
+    const room = document.createElement('div');
+    room.style.cssText = 'position:absolute;left:0;top:0;width:4000px;height:4000px';
+    document.body.appendChild(room);
+    window.__prevented = {};
+    window.addEventListener('keydown', (event) => { window.__prevented[event.code] = event.defaultPrevented; });
+  });
+  const prevented = () => page.evaluate(() => window.__prevented);
+  // Where the page rests once a smooth scroll has ended: the same place five frames running.
+  const settled = () => page.evaluate(() => new Promise((resolve) => {
+    let last = '';
+    let same = 0;
+    const look = () => {
+      const now = `${scrollX},${scrollY}`;
+      same = now === last ? same + 1 : 0;
+      last = now;
+      if (same >= 5) resolve([scrollX, scrollY]); else requestAnimationFrame(look);
+    };
+    look();
+  }));
+  const top = () => page.evaluate(() => window.scrollTo({left: 0, top: 0, behavior: 'instant'}));
+  for (const key of scrollKeys) await page.keyboard.press(key);
+  assert.deepEqual(await prevented(), Object.fromEntries(scrollKeys.map((key) => [key, false])));
+  await settled();
+  await top();
+  await page.keyboard.press('PageDown');
+  assert.ok((await settled())[1] > 0, 'Page Down scrolls the page');
+
+  await top();
+  await page.keyboard.press('r');
+  assert.ok((await readField(page)).red, 'a series runs');
+  await page.evaluate(() => { window.__prevented = {}; });
+  for (const key of scrollKeys) await page.keyboard.press(key);
+  assert.deepEqual(await prevented(), Object.fromEntries(scrollKeys.map((key) => [key, true])));
+  assert.deepEqual(await settled(), [0, 0]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});

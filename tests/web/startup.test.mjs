@@ -133,3 +133,20 @@ test('without WebAssembly, one French sentence', async () => {
   assert.equal(shown.window, false);
   await page.close();
 });
+
+test('a right click on the field before the program has started opens no menu', async () => {
+  const {page, errors} = await open(chromium.browser, {held: true});
+  await page.evaluate(() => {
+    window.__menus = [];
+    window.addEventListener('contextmenu', (event) => window.__menus.push([event.target.id, event.defaultPrevented]));
+  });
+  const origin = await fieldOrigin(page);
+  await page.mouse.click(origin.x + 10, origin.y + 10, {button: 'right'});
+  // Off the field, the browser's menu stays.
+  await page.mouse.click(origin.x - 30, origin.y + 200, {button: 'right'});
+  assert.equal(await presents(page), 0, 'the program has not started');
+  assert.deepEqual(await page.evaluate(() => window.__menus), [['field', true], ['', false]]);
+  await startProgram(page);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
