@@ -12,7 +12,14 @@ mergeInto(LibraryManager.library, {
     ready: false,
     running: false,
     early: [],
+    // The field as last drawn, its picture at device size (in an image and a canvas) and the
+    // field column of each device column.
+    shown: null,
     scratch: null,
+    image: null,
+    device: null,
+    columns: null,
+    sourceWidth: 0,
     field: function () {
       return document.getElementById('field');
     },
@@ -20,10 +27,18 @@ mergeInto(LibraryManager.library, {
       var box = document.getElementById('error');
       return box && box.open;
     },
-    // Whole CSS pixels of the field, as a desktop window's client coordinates.
+    // The field pixel shown under the pointer, as a desktop window's client coordinates: the
+    // device pixel pressed, mapped as pv_present draws (Pivolette.fieldPixel).
     fieldPoint: function (event) {
       var box = PV.field().getBoundingClientRect();
-      return [Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top)];
+      var ratio = window.devicePixelRatio || 1;
+      var device = Pivolette.fieldDevice();
+      var at = Pivolette.exactPoint(event);
+      // A pointer on device pixel n reports n / ratio, give or take a float's rounding.
+      var x = Math.floor(at[0] * ratio - Math.round(box.left * ratio) + 1 / 256);
+      var y = Math.floor(at[1] * ratio - Math.round(box.top * ratio) + 1 / 256);
+      return [Pivolette.fieldPixel(x, PV.field().offsetWidth, device.width),
+        Pivolette.fieldPixel(y, PV.field().offsetHeight, device.height)];
     },
     shift: function (event) {
       var shift = 0;
@@ -39,7 +54,7 @@ mergeInto(LibraryManager.library, {
       var query = matchMedia('(resolution: ' + devicePixelRatio + 'dppx)');
       query.addEventListener('change', function () {
         PV.watchPixelRatio();
-        if (PV.formId >= 0) _pv_paint(PV.formId);
+        PV.place(true);
       }, {once: true});
     },
     // A series runs exactly while the window shows no label. The page then keeps touch from
@@ -52,6 +67,12 @@ mergeInto(LibraryManager.library, {
       if (running === PV.running) return;
       PV.running = running;
       document.documentElement.classList.toggle('running', running);
+    },
+    // The window placed again (the viewport or the pixel ratio changed); the field drawn again
+    // when its canvas has a new size, or always when asked.
+    place: function (repaint) {
+      var resized = Pivolette.place();
+      if ((resized || repaint) && PV.formId >= 0) _pv_paint(PV.formId);
     },
     onMouseDown: function (event) {
       // No focus change, text selection or middle-button autoscroll from the field.
@@ -158,7 +179,7 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('contextmenu', PV.onContextMenu, true);
     document.addEventListener('keydown', PV.onKeyDown);
     window.addEventListener('languagechange', function () { _pv_settings_changed(); });
-    window.addEventListener('resize', function () { Pivolette.place(); });
+    window.addEventListener('resize', function () { PV.place(false); });
     PV.watchPixelRatio();
     // What the user did while the program was starting, for pv_page_ready.
     PV.early = Pivolette.takeEarlyInput(PV.type);
@@ -275,29 +296,69 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(utf8);
   },
 
-  // The field's pixels grow into whole blocks at the screen's pixel ratio, as the desktop
-  // builds stretch their surface above 96 dpi: no smoothing of the targets' edges.
+  // The field at the canvas's device size, each of its pixels a block of whole device pixels
+  // (Pivolette.fieldPixel), as the desktop builds stretch their surface above 96 dpi: no
+  // smoothing of the targets' edges. Only the device rows whose field rows changed since the
+  // last present are drawn again.
   pv_present__deps: ['$PV'],
   pv_present: function (pixels, width, height) {
-    if (!PV.scratch || PV.scratch.width !== width || PV.scratch.height !== height) {
-      PV.scratch = document.createElement('canvas');
-      PV.scratch.width = width;
-      PV.scratch.height = height;
-    }
-    // A view of the program's memory, read at once by putImageData: no copy of its own.
-    var image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
-    PV.scratch.getContext('2d').putImageData(image, 0, 0);
     var field = PV.field();
-    var ratio = window.devicePixelRatio || 1;
-    var deviceWidth = Math.round(width * ratio);
-    var deviceHeight = Math.round(height * ratio);
-    if (field.width !== deviceWidth || field.height !== deviceHeight) {
+    var device = Pivolette.fieldDevice();
+    var deviceWidth = device.width || width;
+    var deviceHeight = device.height || height;
+    if (!PV.image || !PV.shown || field.width !== deviceWidth || field.height !== deviceHeight || PV.shown.length !== width * height ||
+        PV.columns.length !== deviceWidth || PV.sourceWidth !== width) {
       field.width = deviceWidth;
       field.height = deviceHeight;
+      PV.scratch = document.createElement('canvas');
+      PV.scratch.width = deviceWidth;
+      PV.scratch.height = deviceHeight;
+      PV.image = new ImageData(deviceWidth, deviceHeight);
+      PV.device = new Uint32Array(PV.image.data.buffer);
+      PV.columns = new Int32Array(deviceWidth);
+      for (var column = 0; column < deviceWidth; ++column) PV.columns[column] = Pivolette.fieldPixel(column, width, deviceWidth);
+      PV.sourceWidth = width;
+      PV.shown = null;
     }
-    var context = field.getContext('2d');
-    context.imageSmoothingEnabled = false;
-    context.drawImage(PV.scratch, 0, 0, deviceWidth, deviceHeight);
+    var source = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
+    var shown = PV.shown;
+    var out = PV.device;
+    var columns = PV.columns;
+    var row = -1;
+    var changed = false;
+    var first = -1;
+    var last = -1;
+    for (var y = 0; y <= deviceHeight; ++y) {
+      var next = y < deviceHeight ? Pivolette.fieldPixel(y, height, deviceHeight) : -1;
+      if (next !== row) {
+        row = next;
+        changed = false;
+        if (row >= 0) {
+          var start = row * width;
+          changed = !shown;
+          for (var x = 0; !changed && x < width; ++x) changed = source[start + x] !== shown[start + x];
+          if (changed) {
+            var at = y * deviceWidth;
+            for (var column = 0; column < deviceWidth; ++column) out[at + column] = source[start + columns[column]];
+          }
+        }
+      } else if (changed) {
+        out.copyWithin(y * deviceWidth, (y - 1) * deviceWidth, y * deviceWidth);
+      }
+      if (changed) {
+        if (first < 0) first = y;
+        last = y;
+      }
+    }
+    // The changed rows onto the canvas in one step, so each present that changes the field
+    // is one draw.
+    if (first >= 0) {
+      var rows = last + 1 - first;
+      PV.scratch.getContext('2d').putImageData(PV.image, 0, 0, 0, first, deviceWidth, rows);
+      field.getContext('2d').drawImage(PV.scratch, 0, first, deviceWidth, rows, 0, first, deviceWidth, rows);
+    }
+    if (!shown) PV.shown = shown = new Uint32Array(width * height);
+    shown.set(source);
   },
 
   pv_clipboard_write: function (utf8) {

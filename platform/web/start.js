@@ -49,14 +49,78 @@ var Pivolette = (function () {
     element.style.width = width + 'px';
     element.style.height = height + 'px';
   }
-  // The window sits at whole CSS pixels, so that whole-pixel pointer positions map to
-  // whole field pixels.
+  // The field's pixel shown at a device pixel of its canvas, on one axis: the one whose
+  // share of the canvas holds the device pixel's centre. The canvas is drawn with it and
+  // presses are scored with it, so a press lands on the pixel it was shown on.
+  function fieldPixel(device, size, deviceSize) {
+    return Math.floor(((2 * device + 1) * size) / (2 * deviceSize));
+  }
+
+  // The field's canvas in device pixels, as place() last sized it.
+  var fieldDevice = {width: 0, height: 0};
+
+  // The window at its own size when the viewport holds it, else scaled down uniformly to fit,
+  // centred; never so small that the field has fewer device pixels than pixels of its own,
+  // as a target's one-pixel outline would then lose pixels. The field's canvas gets a whole
+  // number of device pixels and sits on whole device pixels, so that each of its pixels is a
+  // block of one or more device pixels, with no resampling. Returns whether the canvas's size
+  // in device pixels changed.
   function place() {
     var frame = document.getElementById('window');
-    var left = Math.max(0, Math.floor((document.documentElement.clientWidth - frame.offsetWidth) / 2));
-    var top = Math.max(0, Math.floor((document.documentElement.clientHeight - frame.offsetHeight) / 2));
-    frame.style.left = left + 'px';
-    frame.style.top = top + 'px';
+    var client = document.getElementById('client');
+    var field = document.getElementById('field');
+    var ratio = window.devicePixelRatio || 1;
+    var width = frame.offsetWidth;
+    var height = frame.offsetHeight;
+    var size = field.offsetWidth;
+    if (!width || !size) return false;
+    var viewWidth = document.documentElement.clientWidth;
+    var viewHeight = document.documentElement.clientHeight;
+    var deviceWidth = Math.max(size, Math.round(size * ratio));
+    // One device pixel to spare, for the rounding of the field's place below.
+    var fit = Math.min((viewWidth * ratio - 1) / width, (viewHeight * ratio - 1) / height);
+    if (deviceWidth > size * fit) {
+      deviceWidth = Math.max(size, Math.floor(size * fit));
+    }
+    var scale = Math.abs(deviceWidth - size * ratio) < 1e-3 ? 1 : deviceWidth / (size * ratio);
+    // Where the field lies in the window, unscaled.
+    var fieldLeft = frame.clientLeft + client.offsetLeft + field.offsetLeft;
+    var fieldTop = frame.clientTop + client.offsetTop + field.offsetTop;
+    // The field's first device pixel, from the window centred; a window too large for the
+    // viewport starts at its left or top edge.
+    var left = Math.max(0, (viewWidth - width * scale) / 2);
+    var top = Math.max(0, (viewHeight - height * scale) / 2);
+    var deviceLeft = Math.max(Math.floor(ratio * (left + scale * fieldLeft)), Math.ceil(ratio * scale * fieldLeft - 1e-6));
+    var deviceTop = Math.max(Math.floor(ratio * (top + scale * fieldTop)), Math.ceil(ratio * scale * fieldTop - 1e-6));
+    // Whole CSS pixels through left and top; what remains, and the scale, through a transform,
+    // which unlike a layout position is not rounded to a fraction of a CSS pixel.
+    var x = deviceLeft / ratio - scale * fieldLeft;
+    var y = deviceTop / ratio - scale * fieldTop;
+    frame.style.left = Math.floor(x) + 'px';
+    frame.style.top = Math.floor(y) + 'px';
+    var transform = '';
+    if (x !== Math.floor(x) || y !== Math.floor(y)) transform = 'translate(' + (x - Math.floor(x)) + 'px,' + (y - Math.floor(y)) + 'px)';
+    if (scale !== 1) transform += ' scale(' + scale + ')';
+    frame.style.transform = transform;
+    var deviceHeight = Math.round(field.offsetHeight * ratio * scale);
+    var changed = deviceWidth !== fieldDevice.width || deviceHeight !== fieldDevice.height;
+    fieldDevice = {width: deviceWidth, height: deviceHeight};
+    return changed;
+  }
+
+  // Where a mouse event happened, in CSS pixels of the viewport, as exactly as the browser
+  // tells: a mouse event gives whole CSS pixels, its pointer event the point itself, which
+  // names the device pixel when a CSS pixel covers several.
+  var pointer = null;
+  function trackPointer(event) {
+    pointer = {x: event.clientX, y: event.clientY, time: event.timeStamp};
+  }
+  function exactPoint(event) {
+    if (pointer && pointer.time === event.timeStamp && Math.floor(pointer.x) === event.clientX &&
+        Math.floor(pointer.y) === event.clientY) {
+      return [pointer.x, pointer.y];
+    }
+    return [event.clientX, event.clientY];
   }
 
   function keep(event) {
@@ -151,6 +215,9 @@ var Pivolette = (function () {
     });
     drawFirstScreen();
     kept.forEach(function (type) { window.addEventListener(type, keep, true); });
+    ['pointerdown', 'pointermove', 'pointerup'].forEach(function (type) {
+      window.addEventListener(type, trackPointer, {capture: true, passive: true});
+    });
     requestAnimationFrame(function () {
       setTimeout(function () {
         // The program's text comes after this script in the page: it may still be on its way.
@@ -165,7 +232,11 @@ var Pivolette = (function () {
 
   return {
     cssColor: cssColor, cssFont: cssFont, lines: lines, textWidth: textWidth,
-    styleText: styleText, setBox: setBox, place: place,
+    styleText: styleText, setBox: setBox, place: place, fieldPixel: fieldPixel,
+    exactPoint: exactPoint,
+    fieldDevice: function () {
+      return fieldDevice;
+    },
     // The element the first screen shows the instructions in, for the program's first label.
     takeInstructions: function () {
       var label = document.getElementById('instructions');

@@ -1,9 +1,12 @@
-// The field on screens of 1, 1.5 and 2 device pixels per CSS pixel: a backing store at
-// that ratio, every field pixel a block of one colour (no smoothing), the targets as the
-// shared picture, and presses scored in the field's own 400 x 400 units.
+// The field on screens of any device pixel ratio and size: a backing store at that ratio,
+// every field pixel a block of one colour (no smoothing), the targets as the shared picture,
+// the window scaled down to a phone's width, and presses scored in the field's own 400 x 400
+// units at the field pixel shown under the pointer.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {cases, labels, launch, open, playSeries, programStarted, readField, waitFor} from './harness.mjs';
+import {cases, checkSeries, copiedFromReport, fieldSize, labels, launch, open, playSeries, presents, pressPoint,
+  programStarted, readField, waitFor} from './harness.mjs';
+import {decodePng} from './png.mjs';
 
 let chromium;
 before(async () => { chromium = await launch(); });
@@ -56,6 +59,176 @@ for (const ratio of [1, 1.5, 2]) {
     assert.deepEqual([report.lines[1], report.lines[4], report.lines[8], report.lines[10]],
       ['   Pr\u00e9cision: 10000 / 10000', '   Pr\u00e9cision: 10000 / 10000',
         '   Pr\u00e9cision: 10000 / 10000', '   R\u00e9ussite: 100%']);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+// Every screen the page must show crisply: device pixel ratios whole or not, as screens and
+// browser zooms give them, where the window keeps its size, and phones, where it is scaled
+// down. Odd viewport widths put the centred window at a half CSS pixel unless the page
+// rounds its place. Each screen plays one series, pressed at the first or the last device
+// pixel of chosen field pixels (edges), or on the targets' centres.
+const screens = [
+  {ratio: 0.67, width: 801, height: 700, presses: 'edges'},
+  {ratio: 0.9, width: 800, height: 600, presses: 'edges'},
+  {ratio: 1, width: 801, height: 701, presses: 'edges'},
+  {ratio: 1.1, width: 803, height: 701, presses: 'edges'},
+  {ratio: 1.25, width: 801, height: 700, presses: 'edges'},
+  {ratio: 1.5, width: 799, height: 600, presses: 'edges'},
+  {ratio: 1.75, width: 801, height: 600, presses: 'edges'},
+  {ratio: 2, width: 801, height: 600, presses: 'edges'},
+  {ratio: 2.5, width: 801, height: 700, presses: 'edges'},
+  {ratio: 3, width: 801, height: 700, presses: 'edges'},
+  // Phones, upright: the window scales down to the screen's width.
+  {ratio: 2, width: 320, height: 568, presses: 'centres'},
+  {ratio: 3, width: 320, height: 568, presses: 'centres'},
+  {ratio: 3, width: 390, height: 844, presses: 'centres'},
+];
+
+// Field pixels pressed, as offsets from the target's centre: the outline's outermost pixels
+// on the four sides and the pixels just outside them, and two on the diagonal either side of
+// the hit's edge. Each is pressed at the first and at the last device pixel showing it.
+const edgeProbes = [[-20, 0], [-21, 0], [19, 0], [20, 0], [0, -20], [0, -21], [0, 19], [0, 20],
+  [-14, -14], [-14, -15]].flatMap((offset) => [{offset, at: 'first'}, {offset, at: 'last'}]);
+const centreProbes = Array.from({length: 20}, () => ({offset: [0, 0], at: 'middle'}));
+
+const fieldColours = [0x000000, 0x8080FF, 0xFF0000, 0xFFFFFF];
+
+// The field's box in device pixels, the viewport's scroll extent, and the field pixel the
+// page shows at each device column and row of the canvas.
+async function geometry(page) {
+  return page.evaluate((size) => {
+    const field = document.getElementById('field');
+    const box = field.getBoundingClientRect();
+    const frame = document.getElementById('window').getBoundingClientRect();
+    const ratio = devicePixelRatio;
+    const root = document.documentElement;
+    const map = (count) => Array.from({length: count}, (_, d) => Pivolette.fieldPixel(d, size, count));
+    return {ratio, box: [box.left, box.top, box.width, box.height].map((v) => v * ratio),
+      frame: [frame.left, frame.top, frame.right, frame.bottom],
+      canvas: [field.width, field.height], columns: map(field.width), rows: map(field.height),
+      scrollWidth: root.scrollWidth, clientWidth: root.clientWidth, clientHeight: root.clientHeight};
+  }, fieldSize);
+}
+
+// The device pixels showing a field pixel: the first, the last or the middle one.
+function devicePixel(map, pixel, at) {
+  const first = map.indexOf(pixel);
+  const last = map.lastIndexOf(pixel);
+  assert.ok(first >= 0, `field pixel ${pixel} is shown`);
+  return at === 'first' ? first : at === 'last' ? last : Math.floor((first + last) / 2);
+}
+
+// The field's device pixels on the screen, as the browser composed them.
+async function shownField(page, shape) {
+  const shot = decodePng(Buffer.from(await page.screenshot()));
+  const [left, top] = shape.box.map(Math.round);
+  const [width, height] = shape.canvas;
+  const pixels = new Uint32Array(width * height);
+  for (let y = 0; y < height; ++y) {
+    pixels.set(shot.rgb.subarray((top + y) * shot.width + left, (top + y) * shot.width + left + width), y * width);
+  }
+  return pixels;
+}
+
+for (const screen of screens) {
+  const name = `${screen.width} x ${screen.height} CSS pixels at device pixel ratio ${screen.ratio}`;
+  test(`the field on whole device pixels, crisp, and pressed where shown: ${name}`, async () => {
+    const {page, errors} = await open(chromium.browser, screen);
+    const sent = [performance.now()];
+    await page.keyboard.press('r');
+    await waitFor(page, async () => (await readField(page)).red, 'the first target');
+    const seen = [performance.now()];
+    const shape = await geometry(page);
+    // The browser keeps the ratio as a 32-bit float.
+    assert.equal(shape.ratio, Math.fround(screen.ratio));
+
+    // The canvas sits on whole device pixels and has one device pixel for each of its own.
+    for (const value of shape.box) assert.ok(Math.abs(value - Math.round(value)) < 1e-3, `box ${shape.box}`);
+    assert.deepEqual(shape.canvas, [Math.round(shape.box[2]), Math.round(shape.box[3])]);
+    // The window keeps its size where the viewport holds it (never fewer device pixels than
+    // the field's own), and is scaled down to a phone's screen.
+    const natural = Math.max(fieldSize, Math.round(fieldSize * screen.ratio));
+    if (screen.presses === 'edges') assert.equal(shape.canvas[0], natural);
+    else assert.ok(shape.canvas[0] >= fieldSize && shape.canvas[0] < natural, `a field of ${shape.canvas[0]}`);
+    assert.ok(shape.scrollWidth <= shape.clientWidth, 'no horizontal scrolling');
+    assert.ok(shape.frame[0] >= 0 && shape.frame[2] <= shape.clientWidth && shape.frame[1] >= 0 &&
+      shape.frame[3] <= shape.clientHeight, `the window ${shape.frame} within the viewport`);
+
+    // Each field pixel is a block of whole device pixels, all of like size, in order.
+    for (const map of [shape.columns, shape.rows]) {
+      const count = map.length;
+      assert.deepEqual([map[0], map[count - 1]], [0, fieldSize - 1]);
+      const blocks = new Map();
+      for (let d = 1; d < count; ++d) assert.ok(map[d] - map[d - 1] === 0 || map[d] - map[d - 1] === 1, `step at ${d}`);
+      for (const pixel of map) blocks.set(pixel, (blocks.get(pixel) || 0) + 1);
+      for (const size of blocks.values()) {
+        assert.ok(size === Math.floor(count / fieldSize) || size === Math.ceil(count / fieldSize), `a block of ${size}`);
+      }
+    }
+
+    // What the screen shows, device pixel by device pixel: the field pixel the page maps there,
+    // in one of the field's colours, with nothing blended; the target as the shared picture.
+    const field = await readField(page);
+    const shown = await shownField(page, shape);
+    const [width, height] = shape.canvas;
+    const left = field.red.x - 20;
+    const top = field.red.y - 20;
+    for (let y = 0; y < height; ++y) {
+      const fy = shape.rows[y] - top;
+      for (let x = 0; x < width; ++x) {
+        const fx = shape.columns[x] - left;
+        const mark = fx >= 0 && fx < 40 && fy >= 0 && fy < 40 ? picture[fy][fx] : '.';
+        const expected = colours[mark] ?? 0xFFFFFF;
+        const actual = shown[y * width + x];
+        if (actual !== expected) {
+          assert.fail(`device pixel ${x}, ${y} shows ${actual.toString(16)}, not ${expected.toString(16)}` +
+            ` (${fieldColours.includes(actual) ? 'another field pixel' : 'a blend'})`);
+        }
+      }
+    }
+    // The outline is closed all round: no red device pixel touches a white one.
+    for (let y = 1; y < height - 1; ++y) {
+      for (let x = 1; x < width - 1; ++x) {
+        if (shown[y * width + x] !== 0xFF0000) continue;
+        for (const at of [y * width + x - 1, y * width + x + 1, (y - 1) * width + x, (y + 1) * width + x]) {
+          assert.notEqual(shown[at], 0xFFFFFF, `the outline is open at device pixel ${x}, ${y}`);
+        }
+      }
+    }
+
+    // Twenty presses, each on a device pixel of a chosen field pixel, scored as that pixel.
+    const probes = screen.presses === 'edges' ? edgeProbes : centreProbes;
+    const offsets = [];
+    for (let i = 0; i < probes.length; ++i) {
+      const target = i === 0 ? field.red : (await readField(page)).red;
+      if (!target) throw new Error(`no red target for click ${i + 1}`);
+      const [x, y] = pressPoint(target, ...probes[i].offset);
+      offsets.push([x - target.x, y - target.y]);
+      const deviceX = Math.round(shape.box[0]) + devicePixel(shape.columns, x, probes[i].at);
+      const deviceY = Math.round(shape.box[1]) + devicePixel(shape.rows, y, probes[i].at);
+      // The middle of the device pixel, in CSS pixels.
+      await page.mouse.move((deviceX + 0.5) / shape.ratio, (deviceY + 0.5) / shape.ratio);
+      await page.mouse.down();
+      const before = await presents(page);
+      sent.push(performance.now());
+      await page.mouse.up();
+      await waitFor(page, async () => (await presents(page)) > before, `the field after release ${i + 1}`);
+      seen.push(performance.now());
+    }
+    const report = await waitFor(page, async () => {
+      const [, shownReport] = await labels(page);
+      return shownReport.visible ? shownReport : null;
+    }, 'the report');
+    assert.equal(report.clipped, false);
+    if (screen.presses === 'centres') {
+      assert.deepEqual([report.lines[1], report.lines[4], report.lines[8], report.lines[10]],
+        ['   Pr\u00e9cision: 10000 / 10000', '   Pr\u00e9cision: 10000 / 10000',
+          '   Pr\u00e9cision: 10000 / 10000', '   R\u00e9ussite: 100%']);
+    }
+    const verdict = checkSeries(copiedFromReport(report.lines), offsets, sent, seen);
+    assert.ok(verdict.ok, `${verdict.why}\n${verdict.log}`);
     assert.deepEqual(errors, []);
     await page.close();
   });
