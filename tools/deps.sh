@@ -31,6 +31,7 @@ cross=(cmake ninja-build emscripten)
 web=(cmake ninja-build python3 emscripten chromium)
 command -v node >/dev/null || web+=(nodejs)
 command -v npm >/dev/null || web+=(npm)
+web+=(firefox-esr webkit2gtk-driver xvfb xauth) # the web bench's other engines; WebKit's in a private X server
 # The benchmarks measure pivolette.exe under Wine as well.
 bench+=(g++-mingw-w64-x86-64-posix wine64)
 

@@ -6,24 +6,29 @@
 
 #include <emscripten/emscripten.h>
 
+#include <optional>
+
 namespace {
 
 TApplication TheApplication;
-char Separator = '.';
+// Read when a report first needs it, not at start-up: the browser's first use of its locale
+// data is the longest single step of the page's start (see docs/performance.md), and the
+// report is the only place that shows the separator.
+std::optional<char> Separator;
 
-void ReadDecimalSeparator() {
+char ReadDecimalSeparator() {
     const std::optional<char> First =
         UnicodeToCp1252(static_cast<char32_t>(pv_decimal_separator()));
-    Separator = First && *First != '\0' ? *First : '.';
+    return First && *First != '\0' ? *First : '.';
 }
 
 } // namespace
 
 extern "C" {
 
-// The browser announces a change of its languages.
+// The browser announces a change of its languages: the next report reads them again.
 EMSCRIPTEN_KEEPALIVE void pv_settings_changed() {
-    ReadDecimalSeparator();
+    Separator.reset();
 }
 }
 
@@ -32,13 +37,15 @@ TApplication& Application() {
 }
 
 char DecimalSeparator() {
-    return Separator;
+    if (!Separator) {
+        Separator = ReadDecimalSeparator();
+    }
+    return *Separator;
 }
 
 // The page is the display: there is always one.
 void TApplication::Initialize() {
     pv_page_start();
-    ReadDecimalSeparator();
 }
 
 void TApplication::Terminate() {}

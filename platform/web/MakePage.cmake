@@ -1,10 +1,17 @@
-# Puts the program SCRIPT and the start-up script START into the page SHELL, with the first
+# Puts the program SCRIPT, its WebAssembly module (the .wasm beside it) and the start-up
+# script START into the page SHELL, with the first
 # screen as the node program FIRST_SCREEN writes it (run by NODE) and the PNG ICON as a data
 # address, and writes OUTPUT.
 file(READ ${SHELL} page)
 file(READ ${SCRIPT} script)
 file(READ ${START} start)
 file(READ ${ICON} icon HEX)
+# The module the script's link wrote beside it, in base64 (by Node: CMake has no encoder).
+string(REGEX REPLACE "\\.js$" ".wasm" module_file "${SCRIPT}")
+execute_process(COMMAND ${NODE} -e
+        "process.stdout.write(require('fs').readFileSync(process.argv[1]).toString('base64'))"
+        ${module_file}
+    OUTPUT_VARIABLE module COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${NODE} ${FIRST_SCREEN} OUTPUT_VARIABLE first_screen
     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "@PIVOLETTE_FIRST_SCREEN@" "${first_screen}" start "${start}")
@@ -45,6 +52,7 @@ while(position LESS hex_length)
     math(EXPR position "${position} + 6")
 endwhile()
 string(REPLACE "@PIVOLETTE_ICON@" "${encoded}" page "${page}")
+string(REPLACE "{{{ MODULE }}}" "${module}" page "${page}")
 string(REPLACE "{{{ SCRIPT }}}" "${script}" page "${page}")
 string(REPLACE "{{{ START }}}" "${start}" page "${page}")
 file(WRITE ${OUTPUT} "${page}")

@@ -22,9 +22,14 @@ var Pivolette = (function () {
   // it out: measured on a hidden element, so that the layout the first screen needs anyway
   // does the measuring.
   var meter = null;
+  // The last text measured: the program measures the instructions again when it takes the
+  // first screen over, and each measure lays the page out anew.
+  var measured = {text: null, font: null, width: 0};
   function textWidth(text, name, height) {
     // A label is given its font before its text: nothing to lay out for that.
     if (text === '') return 0;
+    var font = cssFont(name, height);
+    if (measured.text === text && measured.font === font) return measured.width;
     if (!meter) {
       var box = document.createElement('div');
       box.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;overflow:hidden;visibility:hidden';
@@ -34,9 +39,10 @@ var Pivolette = (function () {
       box.appendChild(meter);
       document.body.appendChild(box);
     }
-    meter.style.font = cssFont(name, height);
+    meter.style.font = font;
     meter.textContent = lines(text).join('\n');
-    return Math.ceil(meter.getBoundingClientRect().width);
+    measured = {text: text, font: font, width: Math.ceil(meter.getBoundingClientRect().width)};
+    return measured.width;
   }
   function styleText(element, name, height, lineHeight, rgb) {
     element.style.font = cssFont(name, height);
@@ -198,7 +204,29 @@ var Pivolette = (function () {
     if (matchMedia('(any-pointer: coarse)').matches) addModeButtons(firstScreen.text);
   }
 
+  // The program's WebAssembly module sits in the page as base64, beside its script: decoded
+  // here rather than fetched from a data: address (a round trip through the browser's
+  // loader), and compiled while the first screen is drawn and the script is read.
+  var compiled = null;
+  function bytes(base64) {
+    if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(base64);
+    var text = atob(base64);
+    var result = new Uint8Array(text.length);
+    for (var i = 0; i < text.length; ++i) result[i] = text.charCodeAt(i);
+    return result;
+  }
+  function compileModule() {
+    if (compiled) return compiled;
+    var element = document.getElementById('module');
+    compiled = new Promise(function (resolve) {
+      resolve(WebAssembly.compile(bytes(element.textContent)));
+    });
+    element.remove();
+    return compiled;
+  }
+
   function startProgram() {
+    compileModule();
     var program = document.getElementById('program');
     var script = document.createElement('script');
     script.text = program.textContent;
@@ -214,6 +242,7 @@ var Pivolette = (function () {
       window.addEventListener(type, track, true);
     });
     drawFirstScreen();
+    if (document.getElementById('module')) compileModule();
     kept.forEach(function (type) { window.addEventListener(type, keep, true); });
     ['pointerdown', 'pointermove', 'pointerup'].forEach(function (type) {
       window.addEventListener(type, trackPointer, {capture: true, passive: true});
@@ -233,7 +262,7 @@ var Pivolette = (function () {
   return {
     cssColor: cssColor, cssFont: cssFont, lines: lines, textWidth: textWidth,
     styleText: styleText, setBox: setBox, place: place, fieldPixel: fieldPixel,
-    exactPoint: exactPoint,
+    exactPoint: exactPoint, compileModule: compileModule,
     fieldDevice: function () {
       return fieldDevice;
     },
@@ -266,5 +295,15 @@ var Module = {
   onAbort: function () {
     document.getElementById('window').hidden = true;
     document.getElementById('unsupported').hidden = false;
-  }
+  },
+  instantiateWasm: function (imports, receive) {
+    Pivolette.compileModule().then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        receive(instance, module);
+      });
+    }).catch(function (error) {
+      Module.onAbort(error);
+    });
+    return {};
+  },
 };

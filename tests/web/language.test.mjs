@@ -1,5 +1,5 @@
-// The decimal separator follows the browser's language: read at start-up and again when
-// the browser announces a change of languages.
+// The decimal separator follows the browser's language: read when the first report needs
+// it, and again for the next report when the browser announces a change of languages.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {labels, launch, open, playSeries, waitFor} from './harness.mjs';
@@ -53,8 +53,31 @@ test('a page opened in French writes a comma, until a change is announced', asyn
   await setLanguages(page, 'fr-FR', {announce: false});
   await open(chromium.browser, {page});
   assert.equal(await separatorOfNextReport(page), ',');
-  // Read once at start-up and on each announcement, not behind the user's back.
+  // Read once and again after each announcement, not behind the user's back.
   await setLanguages(page, 'en-US', {announce: false});
   assert.equal(await separatorOfNextReport(page), ',');
+  await page.close();
+});
+
+// The browser's locale data is slow to load the first time: the page's start leaves it to
+// the first report.
+test('the languages are read by the first report, not at start-up', async () => {
+  const page = await chromium.browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.__formats = 0;
+    const NumberFormat = Intl.NumberFormat;
+    Intl.NumberFormat = function (...args) {
+      window.__formats++;
+      return new NumberFormat(...args);
+    };
+    Intl.NumberFormat.prototype = NumberFormat.prototype;
+  });
+  await setLanguages(page, 'en-US', {announce: false});
+  await open(chromium.browser, {page});
+  assert.equal(await page.evaluate(() => window.__formats), 0, 'no locale read while starting');
+  // The languages in force at the first report are the ones it shows.
+  await setLanguages(page, 'fr-FR', {announce: false});
+  assert.equal(await separatorOfNextReport(page), ',');
+  assert.ok(await page.evaluate(() => window.__formats) >= 1);
   await page.close();
 });

@@ -150,3 +150,27 @@ test('a right click on the field before the program has started opens no menu', 
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// The module comes out of the page's own base64, by the browser's decoder where it has one.
+test('a browser without Uint8Array.fromBase64 decodes the module all the same', async () => {
+  const page = await chromium.browser.newPage();
+  await page.evaluateOnNewDocument(() => { delete Uint8Array.fromBase64; });
+  const {errors} = await open(chromium.browser, {page});
+  const field = await readField(page);
+  assert.equal(field.count[0xFFFFFF], 400 * 400, 'a white field');
+  await playSeries(page, 'r', Array.from({length: 20}, () => [0, 0]));
+  await waitFor(page, async () => (await labels(page))[1].visible, 'the report after 20 clicks');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a module the browser cannot compile gives the French sentence, not a dead window', async () => {
+  const page = await chromium.browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError('refused'));
+  });
+  await page.goto(fileUrl);
+  await page.waitForFunction(() => !document.getElementById('unsupported').hidden, {timeout: 30000});
+  assert.equal(await page.evaluate(() => document.getElementById('window').hidden), true);
+  await page.close();
+});

@@ -1,0 +1,230 @@
+// The three engines behind one small interface for the web bench: Chromium (DevTools
+// protocol) and Firefox ESR (WebDriver BiDi), both through puppeteer-core, and WebKitGTK
+// through its W3C WebDriver (WebKitWebDriver and its MiniBrowser, in a private X server).
+// Each page opened gets the same timing hooks before its own scripts; the browser's CPU time
+// is read from /proc, the same way for all three.
+import {spawn} from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+import {launch as launchChromium} from '../../tests/web/harness.mjs';
+import {createRequire} from 'node:module';
+
+const require = createRequire(path.join(process.env.PIVOLETTE_NODE_MODULES, 'x.js'));
+const puppeteer = require('puppeteer-core');
+
+const owned = new Set();
+process.on('exit', () => {
+  for (const child of owned) child.kill('SIGKILL');
+});
+function spawnOwned(command, args, options) {
+  const child = spawn(command, args, options);
+  owned.add(child);
+  child.on('exit', () => owned.delete(child));
+  return child;
+}
+
+// User and system CPU time (ms) of a process and all its descendants.
+const tick = 1000 / 100;
+export function treeCpuMs(rootPid) {
+  const parents = new Map();
+  const times = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+    } catch {
+      continue;
+    }
+    // The command name may hold spaces: the fields start after its closing parenthesis.
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parents.set(Number(name), Number(fields[1]));
+    times.set(Number(name), (Number(fields[11]) + Number(fields[12])) * tick);
+  }
+  let total = 0;
+  for (const [pid, time] of times) {
+    for (let at = pid; at > 1; at = parents.get(at)) {
+      if (at === rootPid) {
+        total += time;
+        break;
+      }
+      if (!parents.has(at)) break;
+    }
+  }
+  return total;
+}
+
+// Chromium, headless; with phone set, a 390 x 844 CSS pixel touch screen at ratio 3 with
+// the page's CPU slowed 4 times.
+export async function chromium({phone = false} = {}) {
+  const launched = await launchChromium();
+  const pid = launched.browser.process().pid;
+  return {
+    name: phone ? 'Chromium, phone' : 'Chromium',
+    async open(url, hooks, viewport) {
+      const page = await launched.browser.newPage();
+      const session = await page.createCDPSession();
+      await session.send('Performance.enable');
+      if (phone) {
+        await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+        await session.send('Emulation.setCPUThrottlingRate', {rate: 4});
+      } else {
+        await page.setViewport(viewport);
+      }
+      await page.evaluateOnNewDocument(hooks);
+      await page.goto(url);
+      const metric = async (name) => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+      return {
+        evaluate: (fn) => page.evaluate(fn),
+        click: (x, y) => page.mouse.click(x, y),
+        press: (key) => page.keyboard.press(key),
+        cpuMs: () => treeCpuMs(pid),
+        mainThreadMs: async () => (await metric('TaskDuration')) * 1000,
+        heapKiB: async () => (await metric('JSHeapUsedSize')) / 1024,
+        close: () => page.close(),
+      };
+    },
+    close: () => launched.close(),
+  };
+}
+
+// Firefox ESR over WebDriver BiDi, headless.
+export async function firefox() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.PIVOLETTE_FIREFOX || '/usr/bin/firefox-esr',
+    headless: true,
+    userDataDir: profile,
+    extraPrefsFirefox: {
+      'browser.shell.checkDefaultBrowser': false,
+      'datareporting.policy.dataSubmissionEnabled': false,
+      'toolkit.telemetry.reportingpolicy.firstRun': false,
+    },
+  });
+  const pid = browser.process().pid;
+  return {
+    name: 'Firefox ESR',
+    async open(url, hooks, viewport) {
+      const page = await browser.newPage();
+      await page.setViewport(viewport);
+      await page.evaluateOnNewDocument(hooks);
+      await page.goto(url);
+      return {
+        evaluate: (fn) => page.evaluate(fn),
+        click: (x, y) => page.mouse.click(x, y),
+        press: (key) => page.keyboard.press(key),
+        cpuMs: () => treeCpuMs(pid),
+        mainThreadMs: null,
+        heapKiB: null,
+        close: () => page.close(),
+      };
+    },
+    async close() {
+      await browser.close().catch(() => {});
+      fs.rmSync(profile, {recursive: true, force: true});
+    },
+  };
+}
+
+async function freePort() {
+  const server = net.createServer();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const {port} = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+// WebKitGTK: WebKitWebDriver drives its MiniBrowser in an X server of its own. The driver
+// has no way to run a script before the page's own, so each page is opened from a copy with
+// the hooks at the top of its head.
+export async function webkit() {
+  const xServer = spawnOwned(process.env.PIVOLETTE_XVFB || 'Xvfb',
+    ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+  const display = await new Promise((resolve, reject) => {
+    let text = '';
+    const timer = setTimeout(() => reject(new Error('Xvfb did not start within 30 s')), 30000);
+    xServer.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) {
+        clearTimeout(timer);
+        resolve(`:${text.trim()}`);
+      }
+    });
+    xServer.on('exit', (code) => reject(new Error(`Xvfb exited (${code})`)));
+  });
+  const port = await freePort();
+  const driver = spawnOwned(process.env.PIVOLETTE_WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`],
+    {env: {...process.env, DISPLAY: display, XAUTHORITY: '', GDK_SCALE: '1', GDK_DPI_SCALE: '1'}, stdio: 'ignore'});
+  const base = `http://127.0.0.1:${port}`;
+  async function call(method, address, body) {
+    const response = await fetch(base + address, {method, signal: AbortSignal.timeout(120000),
+      headers: {'Content-Type': 'application/json'}, body: body === undefined ? undefined : JSON.stringify(body)});
+    const answer = await response.json();
+    if (!response.ok) throw new Error(`WebDriver ${method} ${address}: ${JSON.stringify(answer.value)}`);
+    return answer.value;
+  }
+  const miniBrowser = process.env.PIVOLETTE_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+  let session;
+  for (const end = performance.now() + 30000; ;) {
+    try {
+      session = await call('POST', '/session', {capabilities: {alwaysMatch: {browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']}}}});
+      break;
+    } catch (error) {
+      if (performance.now() > end || driver.exitCode !== null) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+  const prefix = `/session/${session.sessionId}`;
+  const sessionCall = (method, address, body) => call(method, prefix + address, body);
+  await sessionCall('POST', '/timeouts', {script: 120000, pageLoad: 120000});
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-webkit-'));
+  const evaluate = (fn) => sessionCall('POST', '/execute/async', {
+    script: `const done = arguments[0]; Promise.resolve().then(${fn}).then(done, (error) => done({thrown: String(error)}));`,
+    args: []});
+  let sized = false;
+  return {
+    name: 'WebKitGTK',
+    async open(url, hooks, viewport) {
+      const source = fileURLToPath(url);
+      const html = fs.readFileSync(source, 'utf8');
+      const at = html.indexOf('<head>') + '<head>'.length;
+      const copy = path.join(folder, path.basename(source));
+      fs.writeFileSync(copy, `${html.slice(0, at)}<script>(${hooks})();</script>${html.slice(at)}`);
+      if (!sized) {
+        // The window is sized once so that the page's viewport has the size asked for.
+        await sessionCall('POST', '/url', {url: 'about:blank'});
+        const [innerWidth, innerHeight] = await evaluate(() => [window.innerWidth, window.innerHeight]);
+        const rect = await sessionCall('GET', '/window/rect');
+        await sessionCall('POST', '/window/rect',
+          {width: rect.width + viewport.width - innerWidth, height: rect.height + viewport.height - innerHeight});
+        sized = true;
+      }
+      await sessionCall('POST', '/url', {url: pathToFileURL(copy).href});
+      return {
+        evaluate,
+        click: (x, y) => sessionCall('POST', '/actions', {actions: [{type: 'pointer', id: 'mouse',
+          parameters: {pointerType: 'mouse'}, actions: [
+            {type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport'},
+            {type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0}]}]}),
+        press: (key) => sessionCall('POST', '/actions', {actions: [{type: 'key', id: 'keyboard',
+          actions: [{type: 'keyDown', value: key}, {type: 'keyUp', value: key}]}]}),
+        cpuMs: () => treeCpuMs(driver.pid),
+        mainThreadMs: null,
+        heapKiB: null,
+        close: () => sessionCall('POST', '/url', {url: 'about:blank'}),
+      };
+    },
+    async close() {
+      await sessionCall('DELETE', '').catch(() => {});
+      driver.kill('SIGTERM');
+      xServer.kill('SIGTERM');
+      fs.rmSync(folder, {recursive: true, force: true});
+    },
+  };
+}
