@@ -3,7 +3,7 @@
 // shared picture, and presses scored in the field's own 400 x 400 units.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {cases, labels, launch, open, playSeries, programStarted, readField, waitFor} from './harness.mjs';
+import {canSetRatio, cases, labels, launch, open, playSeries, programStarted, readField, waitFor} from './harness.mjs';
 
 let chromium;
 before(async () => { chromium = await launch(); });
@@ -24,7 +24,7 @@ async function deviceColours(page) {
 }
 
 for (const ratio of [1, 1.5, 2]) {
-  test(`device pixel ratio ${ratio}`, async () => {
+  test(`device pixel ratio ${ratio}`, {skip: !canSetRatio(ratio) && 'WebKitGTK takes whole ratios only'}, async () => {
     const {page, errors} = await open(chromium.browser, {ratio});
     await page.keyboard.press('r');
     const field = await readField(page, {withPixels: true});
