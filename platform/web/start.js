@@ -103,18 +103,29 @@ var Pivolette = (function () {
   if (typeof WebAssembly !== 'object') {
     document.getElementById('unsupported').hidden = false;
   } else {
-    drawFirstScreen();
     kept.forEach(function (type) { window.addEventListener(type, keep, true); });
-    requestAnimationFrame(function () {
-      setTimeout(function () {
-        // The program's text comes after this script in the page: it may still be on its way.
-        if (document.readyState === 'loading') {
-          document.addEventListener('DOMContentLoaded', startProgram, {once: true});
-        } else {
-          startProgram();
-        }
-      }, 0);
-    });
+    var show = function () {
+      drawFirstScreen();
+      requestAnimationFrame(function () {
+        setTimeout(function () {
+          // The program's text comes after this script in the page: it may still be on its way.
+          if (document.readyState === 'loading') {
+            document.addEventListener('DOMContentLoaded', startProgram, {once: true});
+          } else {
+            startProgram();
+          }
+        }, 0);
+      });
+    };
+    // The caption's icon is part of the first screen. Chromium has a data: image at once;
+    // WebKit reads it in a later task and paints it row by row as it comes, so the window
+    // waits for it there.
+    var icon = document.querySelector('#caption img');
+    if (icon.complete) {
+      show();
+    } else {
+      icon.decode().then(show, show);
+    }
   }
 
   return {

@@ -136,7 +136,8 @@ export async function serve() {
 // Opens the page and waits for its window. Every request the page makes is recorded, and
 // every paint of the field counted (window.__presents), without touching the page itself.
 // With held, the program does not start until startProgram(page): the page's start-up script
-// asks for the first frame before it starts the program, and that one request is kept back.
+// asks for the first frame as it shows the window, before it starts the program, and that one
+// request is kept back.
 export async function open(browser, {url = fileUrl, ratio = 1, width = 800, height = 700, page, held = false} = {}) {
   page = page || await browser.newPage();
   const errors = [];
@@ -168,7 +169,9 @@ export async function open(browser, {url = fileUrl, ratio = 1, width = 800, heig
       const request = window.requestAnimationFrame.bind(window);
       let kept = null;
       window.requestAnimationFrame = (callback) => {
-        if (!kept && document.readyState === 'loading') {
+        // The start-up script's request comes as it shows the window.
+        const frame = document.getElementById('window');
+        if (!kept && frame && !frame.hidden) {
           kept = callback;
           return 0;
         }

@@ -187,6 +187,9 @@ class WebKitPage {
     const rect = await this.session.call('GET', '/window/rect');
     await this.session.call('POST', '/window/rect',
       {width: rect.width + width - innerWidth, height: rect.height + height - innerHeight});
+    // The window manager's answer comes later than the driver's.
+    await this.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h,
+      {timeout: 20000}, width, height);
   }
 
   async goto(url) {
