@@ -282,7 +282,8 @@ class WebKitPage {
     const rect = await this.session.call('GET', '/window/rect');
     const scale = this.session.scale;
     const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
-    // Somewhere inside the page: the window's bottom right, less a margin.
+    // Somewhere inside the page: the window's bottom right, less a margin (the screen holds
+    // the window at a ratio of 2).
     const at = [rect.x + rect.width * scale - 40, rect.y + rect.height * scale - 40];
     const seen = await this.xEvent(['mousemove', String(at[0]), String(at[1])]);
     this.offset = [at[0] - seen.move[0] * scale, at[1] - seen.move[1] * scale];

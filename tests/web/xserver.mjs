@@ -19,7 +19,7 @@ export function spawnOwned(command, args, options) {
 export async function startXServer() {
   // The server picks a free display and writes its number on descriptor 3.
   const server = spawnOwned(process.env.PIVOLETTE_XVFB || 'Xvfb',
-    ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp', '-terminate'],
+    ['-displayfd', '3', '-screen', '0', '2560x2048x24', '-nolisten', 'tcp', '-terminate'],
     {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
   const display = await new Promise((resolve, reject) => {
     let text = '';
