@@ -8,6 +8,8 @@ apart:
   pivolette.xpm            32 x 32, at most 16 colours, C source included by the program
   pivolette.svg            scalable
   pivolette-32.png         the same pixels as the XPM
+  pivolette-16.png         its even rows and columns: the web page's caption at one device
+                           pixel per CSS pixel, shown as it is rather than halved by the browser
   pivolette-48.png ...     smooth renderings for the hicolor theme
   ../windows/pivolette.ico the Windows icon resource: the 16-colour 32 x 32 picture,
                            and 16, 24, 32, 48 and 256 px renderings with alpha
@@ -371,6 +373,8 @@ def outputs():
         "pivolette.svg": svg_text().encode(),
         "pivolette-32.png": png_bytes([[(0, 0, 0, 0) if c is None else c + (255,) for c in row]
                                        for row in picture]),
+        "pivolette-16.png": png_bytes([[(0, 0, 0, 0) if c is None else c + (255,) for c in row[::2]]
+                                       for row in picture[::2]]),
     }
     for size in PNG_SIZES:
         if size != 32:

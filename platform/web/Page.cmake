@@ -19,6 +19,7 @@ function(pivolette_add_page TARGET OUTPUT)
         OUTPUT ${OUTPUT}
         COMMAND ${CMAKE_COMMAND} -DSHELL=${pivolette_page_dir}/shell.html
                 -DICON=${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-32.png
+                -DCAPTION_ICON=${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-16.png
                 -DSCRIPT=$<TARGET_FILE:${TARGET}> -DSTART=${pivolette_page_dir}/start.js
                 -DNODE=${PIVOLETTE_NODE} -DFIRST_SCREEN=$<TARGET_FILE:pivolette_first_screen>
                 -DOUTPUT=${OUTPUT}
@@ -26,6 +27,7 @@ function(pivolette_add_page TARGET OUTPUT)
         DEPENDS ${TARGET} pivolette_first_screen ${pivolette_page_dir}/shell.html
                 ${pivolette_page_dir}/start.js ${pivolette_page_dir}/MakePage.cmake
                 ${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-32.png
+                ${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-16.png
         COMMENT "Writing ${name}"
         VERBATIM)
 endfunction()

@@ -241,22 +241,33 @@ var Pivolette = (function () {
     ['pointerdown', 'pointermove', 'pointerup', 'mousedown', 'mouseup'].forEach(function (type) {
       window.addEventListener(type, track, true);
     });
-    drawFirstScreen();
-    if (document.getElementById('module')) compileModule();
     kept.forEach(function (type) { window.addEventListener(type, keep, true); });
     ['pointerdown', 'pointermove', 'pointerup'].forEach(function (type) {
       window.addEventListener(type, trackPointer, {capture: true, passive: true});
     });
-    requestAnimationFrame(function () {
-      setTimeout(function () {
-        // The program's text comes after this script in the page: it may still be on its way.
-        if (document.readyState === 'loading') {
-          document.addEventListener('DOMContentLoaded', startProgram, {once: true});
-        } else {
-          startProgram();
-        }
-      }, 0);
-    });
+    var show = function () {
+      drawFirstScreen();
+      if (document.getElementById('module')) compileModule();
+      requestAnimationFrame(function () {
+        setTimeout(function () {
+          // The program's text comes after this script in the page: it may still be on its way.
+          if (document.readyState === 'loading') {
+            document.addEventListener('DOMContentLoaded', startProgram, {once: true});
+          } else {
+            startProgram();
+          }
+        }, 0);
+      });
+    };
+    // The caption's icon is part of the first screen. Chromium has a data: image at once;
+    // WebKit reads it in a later task and paints it row by row as it comes, so the window
+    // waits for it there.
+    var icon = document.querySelector('#caption img');
+    if (icon.complete) {
+      show();
+    } else {
+      icon.decode().then(show, show);
+    }
   }
 
   return {

@@ -1,18 +1,25 @@
 // The browser's clipboard for the tests: permission granted or denied through the DevTools
-// protocol, and read back from within the page.
-import {waitFor} from './harness.mjs';
+// protocol in Chromium, and read back from within the page; Firefox reads it in the page
+// too (with its testing preference), WebKit's is read from the X server as another program
+// pastes it, since WebKit reads the clipboard only for a user's paste.
+import {engine, waitFor} from './harness.mjs';
 
 async function browserSession(browser) {
   return browser.target().createCDPSession();
 }
 
 export async function grantClipboard(browser) {
+  browser.clipboardDenied = false;
+  if (engine !== 'chromium') return;
   const session = await browserSession(browser);
   await session.send('Browser.grantPermissions',
     {permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite']});
 }
 
+// Pages opened after this get the refusal; with Firefox and WebKit, from open() (harness.mjs).
 export async function denyClipboard(browser) {
+  browser.clipboardDenied = true;
+  if (engine !== 'chromium') return;
   const session = await browserSession(browser);
   for (const name of ['clipboard-write', 'clipboard-read']) {
     await session.send('Browser.setPermission', {permission: {name}, setting: 'denied'});
@@ -21,13 +28,15 @@ export async function denyClipboard(browser) {
 
 // Puts text on the clipboard as another program would.
 export async function writeClipboard(page, text) {
+  if (engine === 'webkit') return page.browser.x.writeClipboard(text);
   await page.evaluate((value) => navigator.clipboard.writeText(value), text);
 }
 
 // The clipboard's text once accept() takes it.
 export async function readClipboard(page, accept) {
   return waitFor(page, async () => {
-    const text = await page.evaluate(() => navigator.clipboard.readText());
+    const text = engine === 'webkit' ? await page.browser.x.readClipboard()
+      : await page.evaluate(() => navigator.clipboard.readText());
     return accept(text) ? text : null;
   }, 'the copied text');
 }

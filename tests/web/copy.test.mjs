@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, afterEach, before, test} from 'node:test';
 import {cases, copiedFromReport, copyButton, errorBox, labels, launch, open, playSeries,
-  readField, waitFor} from './harness.mjs';
+  pressFocused, readField, waitFor} from './harness.mjs';
 import {denyClipboard, grantClipboard, readClipboard, writeClipboard} from './clipboard.mjs';
 
 let chromium;
@@ -36,7 +36,7 @@ test('Tab reaches the copy button, and Enter and space click it', async () => {
   assert.deepEqual(stops, ['Copier stats'], 'the only tab stop');
   for (const key of ['Enter', 'Space']) {
     await writeClipboard(page, 'before');
-    await page.keyboard.press(key);
+    await pressFocused(page, key);
     assert.equal(await readClipboard(page, (text) => text !== 'before'), expected, key);
   }
   assert.deepEqual(errors, []);

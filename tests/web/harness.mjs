@@ -1,5 +1,6 @@
-// What the page's tests share: a fresh Chromium, the page opened from the disk or from a
-// local server, the field read off the canvas, and the tables of the desktop suites.
+// What the page's tests share: a fresh browser of the engine PIVOLETTE_ENGINE names
+// (chromium, firefox or webkit), the page opened from the disk or from a local server, the
+// field read off the canvas, and the tables of the desktop suites.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -7,9 +8,16 @@ import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
+import {launchWebKit, served} from './webkit.mjs';
+import {startXServer} from './xserver.mjs';
 
 const require = createRequire(path.join(process.env.PIVOLETTE_NODE_MODULES, 'x.js'));
 const puppeteer = require('puppeteer-core');
+
+// Chromium through the DevTools protocol and Firefox through WebDriver BiDi, both driven by
+// puppeteer-core; WebKitGTK through W3C WebDriver (webkit.mjs).
+export const engine = process.env.PIVOLETTE_ENGINE || 'chromium';
+if (!['chromium', 'firefox', 'webkit'].includes(engine)) throw new Error(`unknown engine ${engine}`);
 
 export const pagePath = process.env.PIVOLETTE_PAGE;
 export const fileUrl = pathToFileURL(pagePath).href;
@@ -56,6 +64,8 @@ export function toCp1252(text) {
 
 // A browser of its own, with an empty profile and nothing that talks to the network.
 export async function launch() {
+  if (engine === 'webkit') return launchWebKit();
+  if (engine === 'firefox') return launchFirefox();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.PIVOLETTE_CHROMIUM || '/usr/bin/chromium',
@@ -73,12 +83,40 @@ export async function launch() {
   };
 }
 
+// Firefox on a private X server rather than headless: a key that presses a focused button
+// has to come from the keyboard (xKey), which the protocol does not send.
+async function launchFirefox() {
+  const x = await startXServer();
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.PIVOLETTE_FIREFOX || '/usr/bin/firefox-esr',
+    headless: false,
+    env: x.env,
+    extraPrefsFirefox: {
+      // The asynchronous clipboard answers a test's read only with this.
+      'dom.events.testing.asyncClipboard': true,
+      'browser.shell.checkDefaultBrowser': false,
+      'datareporting.policy.dataSubmissionEnabled': false,
+      'toolkit.telemetry.reportingpolicy.firstRun': false,
+    },
+  });
+  browser.x = x;
+  return {
+    browser,
+    async close() {
+      await browser.close().catch(() => {});
+      x.close();
+    },
+  };
+}
+
 // Serves the page alone on 127.0.0.1 until close, and never keeps the test process alive.
 export async function serve() {
   const server = http.createServer((request, response) => {
     if (request.url === '/' || request.url === '/pivolette.html') {
       response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8', Connection: 'close'});
-      response.end(fs.readFileSync(pagePath));
+      // WebKit's scripts that run before the page's own come with it (webkit.mjs).
+      response.end(served.preamble ? served.inject(fs.readFileSync(pagePath, 'utf8')) : fs.readFileSync(pagePath));
     } else {
       response.writeHead(404);
       response.end();
@@ -98,13 +136,26 @@ export async function serve() {
 // Opens the page and waits for its window. Every request the page makes is recorded, and
 // every paint of the field counted (window.__presents), without touching the page itself.
 // With held, the program does not start until startProgram(page): the page's start-up script
-// asks for the first frame before it starts the program, and that one request is kept back.
+// asks for the first frame as it shows the window, before it starts the program, and that one
+// request is kept back.
 export async function open(browser, {url = fileUrl, ratio = 1, width = 800, height = 700, page, held = false} = {}) {
   page = page || await browser.newPage();
   const errors = [];
-  const requests = [];
+  // The page itself first: Firefox reports no request for a document read from the disk.
+  const requests = [url];
+  let documentSeen = false;
   page.on('pageerror', (error) => errors.push(String(error)));
-  page.on('request', (request) => requests.push(request.url()));
+  page.on('request', (request) => {
+    if (request.url() === url && !documentSeen) documentSeen = true;
+    else requests.push(request.url());
+  });
+  if (browser.clipboardDenied) {
+    // No protocol of Firefox or WebKit refuses the clipboard: the refusal the browser gives.
+    await page.evaluateOnNewDocument(() => {
+      navigator.clipboard.writeText = () => Promise.reject(
+        new DOMException('Write permission denied.', 'NotAllowedError'));
+    });
+  }
   await page.evaluateOnNewDocument(() => {
     window.__presents = 0;
     const drawImage = CanvasRenderingContext2D.prototype.drawImage;
@@ -118,7 +169,9 @@ export async function open(browser, {url = fileUrl, ratio = 1, width = 800, heig
       const request = window.requestAnimationFrame.bind(window);
       let kept = null;
       window.requestAnimationFrame = (callback) => {
-        if (!kept && document.readyState === 'loading') {
+        // The start-up script's request comes as it shows the window.
+        const frame = document.getElementById('window');
+        if (!kept && frame && !frame.hidden) {
           kept = callback;
           return 0;
         }
@@ -135,6 +188,12 @@ export async function open(browser, {url = fileUrl, ratio = 1, width = 800, heig
     await programStarted(page);
   }
   return {page, errors, requests};
+}
+
+// Whether the engine's driver can give the page this device pixel ratio: WebKitGTK takes
+// whole ratios only, through GDK_SCALE.
+export function canSetRatio(ratio) {
+  return engine !== 'webkit' || Number.isInteger(ratio);
 }
 
 export async function startProgram(page) {
@@ -281,4 +340,50 @@ export async function playSeries(page, key, offsets, {buttons = ['left'], checkT
 // Lines 1 to 13 of the shown report joined by CR LF: what the copy must give.
 export function copiedFromReport(lines) {
   return lines.slice(0, 13).join('\r\n');
+}
+
+// A key from the keyboard to the focused element: over WebDriver, Enter or Space sent to a
+// focused button does not press it, so Firefox and WebKit get it as real X input.
+export async function pressFocused(page, key) {
+  if (engine === 'chromium') return page.keyboard.press(key);
+  if (engine === 'webkit') return page.xKey(key);
+  const x = page.browser().x;
+  await page.evaluate(() => {
+    if (window.__keysUp === undefined) {
+      window.__keysUp = 0;
+      window.addEventListener('keyup', () => window.__keysUp++, true);
+    }
+  });
+  const before = await page.evaluate(() => window.__keysUp);
+  const windows = (await x.xdotool('search', '--onlyvisible', '--class', 'firefox')).trim().split('\n');
+  await x.xdotool('windowfocus', '--sync', windows[windows.length - 1],
+    'key', {Enter: 'Return', Space: 'space', ' ': 'space'}[key] || key);
+  await waitFor(page, async () => (await page.evaluate(() => window.__keysUp)) > before, `the key ${key}`);
+}
+
+const cdpModifiers = {alt: 1, ctrl: 2, meta: 4, shift: 8};
+const keyNames = {alt: 'Alt', ctrl: 'Control', meta: 'Meta', shift: 'Shift'};
+
+// A key of the desktop suites' table as the browser reports it: its character under the
+// layout, and the modifiers held. Chromium takes the whole event at once; over WebDriver the
+// modifiers are held down around the key.
+export async function typeKey(page, keyCase) {
+  const letter = keyCase.letter;
+  // What the layout makes of the key: Shift and Caps Lock the capital, AltGr+E the euro.
+  const key = keyCase.altGr ? '\u20AC' : keyCase.shift || keyCase.capsLock ? letter.toUpperCase() : letter;
+  const held = Object.keys(cdpModifiers).filter((name) => keyCase[name]);
+  if (engine !== 'chromium') {
+    for (const name of held) await page.keyboard.down(keyNames[name]);
+    await page.keyboard.press(key);
+    for (const name of held.reverse()) await page.keyboard.up(keyNames[name]);
+    return;
+  }
+  const client = await page.createCDPSession();
+  const modifiers = held.reduce((sum, name) => sum | cdpModifiers[name], 0);
+  const code = letter === ' ' ? 'Space' : /[0-9]/.test(letter) ? `Digit${letter}` : `Key${letter.toUpperCase()}`;
+  const typesText = !(keyCase.ctrl || keyCase.alt || keyCase.meta);
+  await client.send('Input.dispatchKeyEvent', {type: typesText ? 'keyDown' : 'rawKeyDown', modifiers,
+    key, code, text: typesText ? key : undefined, unmodifiedText: typesText ? key : undefined});
+  await client.send('Input.dispatchKeyEvent', {type: 'keyUp', modifiers, key, code});
+  await client.detach();
 }

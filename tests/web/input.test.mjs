@@ -3,7 +3,7 @@
 // and the keys with and without modifiers (the desktop suites' tables).
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {cases, fieldOrigin, labels, launch, open, presents, readField} from './harness.mjs';
+import {cases, engine, fieldOrigin, labels, launch, open, presents, readField, typeKey} from './harness.mjs';
 
 let chromium;
 before(async () => { chromium = await launch(); });
@@ -20,8 +20,11 @@ async function running() {
 
 const pressOffset = [cases.casePress[0] - cases.caseTarget[0], cases.casePress[1] - cases.caseTarget[1]];
 
+// WebKitGTK reports a side button as the left one (button 0, and no bit in buttons).
+const sideAsLeft = engine === 'webkit' && 'WebKitGTK reports a side button as button 0';
+
 for (const release of cases.releases) {
-  test(`press on the field, release: ${release.name}`, async () => {
+  test(`press on the field, release: ${release.name}`, {skip: release.button === 'back' && sideAsLeft}, async () => {
     const {page, errors, target, origin} = await running();
     if (release.button === 'back') {
       // The browser's own gesture, going back in the history, is kept out of this test.
@@ -82,22 +85,6 @@ test('no context menu and no middle-button scrolling on the field', async () => 
   for (const [type, button, prevented] of seen) assert.ok(prevented, `${type} of button ${button}`);
   await page.close();
 });
-
-// A key as the browser reports it: its character under the layout, and the modifiers held.
-async function typeKey(page, keyCase) {
-  const client = await page.createCDPSession();
-  const modifiers = (keyCase.alt ? 1 : 0) | (keyCase.ctrl ? 2 : 0) | (keyCase.meta ? 4 : 0) |
-    (keyCase.shift ? 8 : 0);
-  const letter = keyCase.letter;
-  // What the layout makes of the key: Shift and Caps Lock the capital, AltGr+E the euro.
-  const key = keyCase.altGr ? '\u20AC' : keyCase.shift || keyCase.capsLock ? letter.toUpperCase() : letter;
-  const code = letter === ' ' ? 'Space' : /[0-9]/.test(letter) ? `Digit${letter}` : `Key${letter.toUpperCase()}`;
-  const typesText = !(keyCase.ctrl || keyCase.alt || keyCase.meta);
-  await client.send('Input.dispatchKeyEvent', {type: typesText ? 'keyDown' : 'rawKeyDown', modifiers,
-    key, code, text: typesText ? key : undefined, unmodifiedText: typesText ? key : undefined});
-  await client.send('Input.dispatchKeyEvent', {type: 'keyUp', modifiers, key, code});
-  await client.detach();
-}
 
 for (const keyCase of cases.typedKeys) {
   test(`typed key: ${keyCase.name}`, async () => {

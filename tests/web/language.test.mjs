@@ -2,7 +2,7 @@
 // it, and again for the next report when the browser announces a change of languages.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {labels, launch, open, playSeries, waitFor} from './harness.mjs';
+import {engine, labels, launch, open, playSeries, waitFor} from './harness.mjs';
 
 let chromium;
 before(async () => { chromium = await launch(); });
@@ -36,7 +36,10 @@ async function setLanguages(page, languages, {announce = true} = {}) {
   if (announce) await page.evaluate(() => window.dispatchEvent(new Event('languagechange')));
 }
 
-test('the separator follows a change to French and back', async () => {
+// The browser's own languages are set through the DevTools protocol, which only Chromium has.
+const onlyChromium = {skip: engine !== 'chromium' && 'only Chromium\'s protocol sets the languages'};
+
+test('the separator follows a change to French and back', onlyChromium, async () => {
   const {page, errors} = await open(chromium.browser);
   await setLanguages(page, 'en-US');
   assert.equal(await separatorOfNextReport(page), '.');
@@ -48,7 +51,7 @@ test('the separator follows a change to French and back', async () => {
   await page.close();
 });
 
-test('a page opened in French writes a comma, until a change is announced', async () => {
+test('a page opened in French writes a comma, until a change is announced', onlyChromium, async () => {
   const page = await chromium.browser.newPage();
   await setLanguages(page, 'fr-FR', {announce: false});
   await open(chromium.browser, {page});
@@ -79,5 +82,27 @@ test('the languages are read by the first report, not at start-up', async () => 
   await setLanguages(page, 'fr-FR', {announce: false});
   assert.equal(await separatorOfNextReport(page), ',');
   assert.ok(await page.evaluate(() => window.__formats) >= 1);
+  await page.close();
+});
+
+// WebKit under the C locale reports the language "C", which Intl refuses: the page writes a
+// point, as the desktop builds do when they cannot read the setting.
+test('a language Intl refuses gives a point', async () => {
+  const page = await chromium.browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(Navigator.prototype, 'languages', {get: () => ['C']});
+    Object.defineProperty(Navigator.prototype, 'language', {get: () => 'C'});
+  });
+  const {errors} = await open(chromium.browser, {page});
+  // The case at hand: this engine's Intl refuses it.
+  assert.equal(await page.evaluate(() => {
+    try {
+      return new Intl.NumberFormat(navigator.languages).format(1);
+    } catch (error) {
+      return error.name;
+    }
+  }), 'RangeError');
+  assert.equal(await separatorOfNextReport(page), '.');
+  assert.deepEqual(errors, []);
   await page.close();
 });

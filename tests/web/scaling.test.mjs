@@ -4,7 +4,7 @@
 // units at the field pixel shown under the pointer.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {cases, checkSeries, copiedFromReport, fieldSize, labels, launch, open, playSeries, presents, pressPoint,
+import {canSetRatio, cases, checkSeries, copiedFromReport, fieldSize, labels, launch, open, playSeries, presents, pressPoint,
   programStarted, readField, waitFor} from './harness.mjs';
 import {decodePng} from './png.mjs';
 
@@ -27,7 +27,7 @@ async function deviceColours(page) {
 }
 
 for (const ratio of [1, 1.5, 2]) {
-  test(`device pixel ratio ${ratio}`, async () => {
+  test(`device pixel ratio ${ratio}`, {skip: !canSetRatio(ratio) && 'WebKitGTK takes whole ratios only'}, async () => {
     const {page, errors} = await open(chromium.browser, {ratio});
     await page.keyboard.press('r');
     const field = await readField(page, {withPixels: true});
@@ -134,7 +134,8 @@ async function shownField(page, shape) {
 
 for (const screen of screens) {
   const name = `${screen.width} x ${screen.height} CSS pixels at device pixel ratio ${screen.ratio}`;
-  test(`the field on whole device pixels, crisp, and pressed where shown: ${name}`, async () => {
+  test(`the field on whole device pixels, crisp, and pressed where shown: ${name}`,
+    {skip: !canSetRatio(screen.ratio) && 'WebKitGTK takes whole ratios only'}, async () => {
     const {page, errors} = await open(chromium.browser, screen);
     const sent = [performance.now()];
     await page.keyboard.press('r');

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import {after, before, test} from 'node:test';
-import {cases, copyButton, fieldOrigin, fileUrl, labels, launch, open, parseReport, playSeries, presents,
+import {cases, copyButton, engine, fieldOrigin, fileUrl, labels, launch, open, parseReport, playSeries, presents,
   readField, serve, startProgram, waitFor} from './harness.mjs';
 
 let chromium;
@@ -111,7 +111,8 @@ test("the page's icon is the program's", async () => {
   await page.close();
 });
 
-test('without scripts, one French sentence', async () => {
+test('without scripts, one French sentence',
+  {skip: engine !== 'chromium' && 'no driver of Firefox or WebKit turns scripts off'}, async () => {
   const page = await chromium.browser.newPage();
   await page.setJavaScriptEnabled(false);
   await page.goto(fileUrl);
