@@ -145,12 +145,12 @@ var Pivolette = (function () {
   // Browsers follow a touch, and a pen, with mouse events of their own; those are not a mouse
   // and must not count a second time. A real mouse's events always come right after a pointer
   // event of the mouse (pointerdown, pointerup, or pointermove for a chord).
-  var pointer = 'mouse';
+  var pointerKind = 'mouse';
   var fromTouch = new WeakSet();
   function track(event) {
     if (event.type.charAt(0) === 'p') {
-      pointer = event.pointerType || 'mouse';
-    } else if (pointer !== 'mouse') {
+      pointerKind = event.pointerType || 'mouse';
+    } else if (pointerKind !== 'mouse') {
       fromTouch.add(event);
     }
   }
@@ -289,7 +289,7 @@ var Pivolette = (function () {
     },
     // The kind of pointer ('mouse', 'touch', 'pen') of the latest pointer event.
     pointerType: function () {
-      return pointer;
+      return pointerKind;
     },
     // What the user did before the program started, oldest first; nothing is kept after.
     // From now on the mode buttons hand their character to onType.
