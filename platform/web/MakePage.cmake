@@ -1,7 +1,6 @@
 # Puts the program SCRIPT, its WebAssembly module (the .wasm beside it) and the start-up
-# script START into the page SHELL, with the first
-# screen as the node program FIRST_SCREEN writes it (run by NODE) and the PNG ICON as a data
-# address, and writes OUTPUT.
+# script START into the page SHELL, with the first screen as the node program FIRST_SCREEN
+# writes it (run by NODE) and the PNG ICON as a data address, and writes OUTPUT.
 file(READ ${SHELL} page)
 file(READ ${SCRIPT} script)
 file(READ ${START} start)
