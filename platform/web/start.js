@@ -206,7 +206,8 @@ var Pivolette = (function () {
 
   // The program's WebAssembly module sits in the page as base64, beside its script: decoded
   // here rather than fetched from a data: address (a round trip through the browser's
-  // loader), and compiled while the first screen is drawn and the script is read.
+  // loader), and compiled while the script is read. Not before the first screen: its
+  // compiling would take from the time that screen needs.
   var compiled = null;
   function bytes(base64) {
     if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(base64);
@@ -247,7 +248,6 @@ var Pivolette = (function () {
     });
     var show = function () {
       drawFirstScreen();
-      if (document.getElementById('module')) compileModule();
       requestAnimationFrame(function () {
         setTimeout(function () {
           // The program's text comes after this script in the page: it may still be on its way.
