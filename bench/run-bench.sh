@@ -11,7 +11,8 @@
 #                                      # or CAP_SYS_NICE)
 # Extra arguments go to the X harness, e.g. --runs 3 --series 8 --idle-seconds 5.
 # PIVOLETTE_BENCH_BUILD and PIVOLETTE_BENCH_WINDOWS_BUILD name other build directories
-# than build/bench and build/bench-windows.
+# than build/bench and build/bench-windows. PIVOLETTE_BENCH_ONLY=wine runs only the
+# Windows part (the harness is still built from the bench preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${PIVOLETTE_BENCH_BUILD:-build/bench}
@@ -19,10 +20,17 @@ win_build=${PIVOLETTE_BENCH_WINDOWS_BUILD:-build/bench-windows}
 wine_env=tests/wine/wine-env.sh
 wine_root=$win_build/bench-wine
 
+only=${PIVOLETTE_BENCH_ONLY:-}
+if [[ -n $only && $only != wine ]]; then
+    echo "PIVOLETTE_BENCH_ONLY: only 'wine' is known" >&2
+    exit 2
+fi
+linux_targets=()
+[[ -z $only ]] && linux_targets=(pivolette pivolette_click_bench pivolette_floor pivolette_floor_click)
+
 # The test suites are not needed here, so a tree whose tests are mid-change still builds.
 cmake --preset bench -B "$build" -DPIVOLETTE_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target pivolette pivolette_click_bench pivolette_xmeasure \
-    pivolette_floor pivolette_floor_click >/dev/null
+cmake --build "$build" --target pivolette_xmeasure "${linux_targets[@]}" >/dev/null
 cmake --preset windows -B "$win_build" -DPIVOLETTE_BUILD_TESTS=OFF -DPIVOLETTE_BUILD_BENCH=ON >/dev/null
 cmake --build "$win_build" --target pivolette pivolette_floor_win32 >/dev/null
 
@@ -35,29 +43,37 @@ cpu_model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo "Machine: $(nproc) CPUs, ${cpu_model:-unknown CPU}; Debian $(cat /etc/debian_version 2>/dev/null || echo '?'); Qt ${qt_version}; load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo
 
-echo "Per click, in process (offscreen platform, Google Benchmark, medians of 9 repetitions):"
-echo
-QT_QPA_PLATFORM=offscreen "$out/pivolette_click_bench" --benchmark_out="$results/click.csv" \
-    --benchmark_out_format=csv >"$results/click.txt" 2>&1
-echo "| Benchmark | Median wall time (µs) | Median CPU time (µs) |"
-echo "|---|---|---|"
-awk -F, '/_median"?,/ {
-    name = $1; gsub(/"/, "", name); sub(/\/repeats:[0-9]+_median$/, "", name)
-    printf "| %s | %.1f | %.1f |\n", name, $3, $4
-}' "$results/click.csv"
-
 rt=()
 if [[ -n "${PIVOLETTE_BENCH_RT:-}" ]]; then
     rt=(chrt -f 10)
-    echo
     echo "(X harness, Xvfb and programs under SCHED_FIFO priority 10)"
+    echo
 fi
-"${rt[@]}" "$out/pivolette_xmeasure" --program "$build/app/pivolette" \
-    --floor "$out/floor/pivolette_floor" --floor-click "$out/floor/pivolette_floor_click" "$@" \
-    2>"$results/runs.txt" || { cat "$results/runs.txt" >&2; exit 1; }
-echo
-echo "Individual runs:"
-sed 's/^ */    /' "$results/runs.txt"
+
+# The Linux build against its floors.
+linux_part() {
+    echo "Per click, in process (offscreen platform, Google Benchmark, medians of 9 repetitions):"
+    echo
+    QT_QPA_PLATFORM=offscreen "$out/pivolette_click_bench" --benchmark_out="$results/click.csv" \
+        --benchmark_out_format=csv >"$results/click.txt" 2>&1
+    echo "| Benchmark | Median wall time (µs) | Median CPU time (µs) |"
+    echo "|---|---|---|"
+    awk -F, '/_median"?,/ {
+        name = $1; gsub(/"/, "", name); sub(/\/repeats:[0-9]+_median$/, "", name)
+        printf "| %s | %.1f | %.1f |\n", name, $3, $4
+    }' "$results/click.csv"
+
+    "${rt[@]}" "$out/pivolette_xmeasure" --program "$build/app/pivolette" \
+        --floor "$out/floor/pivolette_floor" --floor-click "$out/floor/pivolette_floor_click" "$@" \
+        2>"$results/runs.txt" || { cat "$results/runs.txt" >&2; exit 1; }
+    echo
+    echo "Individual runs:"
+    sed 's/^ */    /' "$results/runs.txt"
+    echo
+}
+if [[ -z $only ]]; then
+    linux_part "$@"
+fi
 
 # The Windows build: one Xvfb and one persistent wineserver for every run, started
 # before them, so that Wine's own start costs both programs the same.

@@ -16,6 +16,51 @@
 
 namespace {
 
+// Few starts meet a screen reader, so the COM libraries are not imported: they are loaded
+// when a reader first asks for the client area, and the object answering exists only after
+// that.
+struct TOle {
+    decltype(&::CreateStdAccessibleObject) CreateStdAccessibleObject = nullptr;
+    decltype(&::LresultFromObject) LresultFromObject = nullptr;
+    decltype(&::CoInitializeEx) CoInitializeEx = nullptr;
+    decltype(&::CoDisconnectObject) CoDisconnectObject = nullptr;
+    decltype(&::SysAllocStringLen) SysAllocStringLen = nullptr;
+    decltype(&::VariantInit) VariantInit = nullptr;
+};
+TOle Ole;
+
+template <typename TEntry> bool Take(HMODULE Library, const char* Name, TEntry& Entry) {
+    // Through the generic function pointer type, which converts to any other without a warning.
+    Entry = reinterpret_cast<TEntry>(
+        reinterpret_cast<void (*)()>(Library != nullptr ? GetProcAddress(Library, Name) : nullptr));
+    return Entry != nullptr;
+}
+
+HMODULE LoadSystemLibrary(const wchar_t* Name) {
+    return LoadLibraryExW(Name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+// Whether the entry points are there; tried once.
+bool LoadOle() {
+    static const bool Loaded = [] {
+        const HMODULE Acc = LoadSystemLibrary(L"oleacc.dll");
+        const HMODULE Com = LoadSystemLibrary(L"ole32.dll");
+        const HMODULE Aut = LoadSystemLibrary(L"oleaut32.dll");
+        TOle Found;
+        if (Take(Acc, "CreateStdAccessibleObject", Found.CreateStdAccessibleObject) &&
+            Take(Acc, "LresultFromObject", Found.LresultFromObject) &&
+            Take(Com, "CoInitializeEx", Found.CoInitializeEx) &&
+            Take(Com, "CoDisconnectObject", Found.CoDisconnectObject) &&
+            Take(Aut, "SysAllocStringLen", Found.SysAllocStringLen) &&
+            Take(Aut, "VariantInit", Found.VariantInit)) {
+            Ole = Found;
+            return true;
+        }
+        return false;
+    }();
+    return Loaded;
+}
+
 // A push button's default action, as the system's French push buttons name it.
 constexpr wchar_t PressAction[] = L"Appuyer";
 
@@ -25,7 +70,7 @@ HRESULT GiveText(const std::wstring& Value, BSTR* Result) {
     if (Result == nullptr) {
         return E_INVALIDARG;
     }
-    *Result = SysAllocStringLen(Value.data(), static_cast<UINT>(Value.size()));
+    *Result = Ole.SysAllocStringLen(Value.data(), static_cast<UINT>(Value.size()));
     return *Result != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -75,7 +120,7 @@ LONG ChildId(const TWin32Form& Form, const TWidget& Widget) {
 }
 
 void SetInteger(VARIANT* Result, LONG Id) {
-    VariantInit(Result);
+    Ole.VariantInit(Result);
     Result->vt = VT_I4;
     Result->lVal = Id;
 }
@@ -152,8 +197,8 @@ public:
         if (Form == nullptr) {
             return CO_E_OBJNOTCONNECTED;
         }
-        return CreateStdAccessibleObject(Form->Handle, OBJID_WINDOW, IID_IDispatch,
-                                         reinterpret_cast<void**>(Parent));
+        return Ole.CreateStdAccessibleObject(Form->Handle, OBJID_WINDOW, IID_IDispatch,
+                                             reinterpret_cast<void**>(Parent));
     }
 
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* Count) override {
@@ -277,7 +322,7 @@ public:
         if (Focus == nullptr) {
             return E_INVALIDARG;
         }
-        VariantInit(Focus);
+        Ole.VariantInit(Focus);
         if (Form == nullptr) {
             return CO_E_OBJNOTCONNECTED;
         }
@@ -299,7 +344,7 @@ public:
         if (Selection == nullptr) {
             return E_INVALIDARG;
         }
-        VariantInit(Selection);
+        Ole.VariantInit(Selection);
         return Form == nullptr ? CO_E_OBJNOTCONNECTED : S_FALSE;
     }
 
@@ -356,7 +401,7 @@ public:
         if (End == nullptr) {
             return E_INVALIDARG;
         }
-        VariantInit(End);
+        Ole.VariantInit(End);
         TChild Found;
         if (const HRESULT Status = Find(Start, Found); Status != S_OK) {
             return Status;
@@ -387,7 +432,7 @@ public:
         if (Hit == nullptr) {
             return E_INVALIDARG;
         }
-        VariantInit(Hit);
+        Ole.VariantInit(Hit);
         if (Form == nullptr) {
             return CO_E_OBJNOTCONNECTED;
         }
@@ -483,13 +528,16 @@ bool AnswerAccessibleObject(TWin32Form& Form, WPARAM WParam, LPARAM LParam, LRES
         return false;
     }
     if (Form.Accessible == nullptr) {
+        if (!LoadOle()) {
+            return false;
+        }
         // Handing the object to another process goes through COM, in this thread's apartment;
         // the event loop serves the calls that come back.
-        static const HRESULT Initialised = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        static const HRESULT Initialised = Ole.CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         (void)Initialised;
         Form.Accessible = new TFormAccessible(Form);
     }
-    Result = LresultFromObject(IID_IAccessible, WParam, Form.Accessible);
+    Result = Ole.LresultFromObject(IID_IAccessible, WParam, Form.Accessible);
     return true;
 }
 
@@ -502,7 +550,7 @@ void AnnounceLabel(const TWin32Label& Label, DWORD Event) {
 void ReleaseAccessibleObject(TWin32Form& Form) {
     if (Form.Accessible != nullptr) {
         Form.Accessible->Detach();
-        CoDisconnectObject(Form.Accessible, 0);
+        Ole.CoDisconnectObject(Form.Accessible, 0);
         Form.Accessible->Release();
         Form.Accessible = nullptr;
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The one Wine environment every Windows test runs in: a private Xvfb, a Wine prefix
 # under the build tree and a persistent wineserver whose session is bound to that
-# display.
+# display, with one desktop for the session's life.
 #
 #   wine-env.sh ROOT run PROGRAM [ARGUMENT...]  brings the environment up if needed,
 #                                               then runs PROGRAM under Wine
@@ -51,6 +51,29 @@ server_listening() {
         [[ -n $(find "${TMPDIR:-/tmp}" -maxdepth 3 -path "*/wine-*/$id/socket" -newer "$root/wineserver.pid" 2>/dev/null) ]]
 }
 
+# Nothing started here may inherit the lock (descriptor 9) or ctest's pipes.
+# The persistent server spares each test program the 3 s start of a session.
+start_server() {
+    setsid "$wineserver" -f -p </dev/null >>"$log" 2>&1 9>&- &
+    echo $! >"$root/wineserver.pid"
+    # A Wine program started before the server listens would start a second, passing
+    # server; this one would then give up and the session would end with that program.
+    if ! poll 400 server_listening; then
+        cat "$log" >&2
+        echo "wine-env: wineserver did not start" >&2
+        return 1
+    fi
+}
+
+# The session's desktop shell (explorer.exe /desktop) runs.
+desktop_shown() {
+    local p
+    for p in $(pgrep -f 'explorer\.exe /desktop'); do
+        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+    done
+    return 1
+}
+
 stop_unlocked() {
     if pid_alive "$root/wineserver.pid"; then
         "$wineserver" -k >>"$log" 2>&1 || true
@@ -60,11 +83,12 @@ stop_unlocked() {
     if pid_alive "$root/xvfb.pid"; then
         kill "$(cat "$root/xvfb.pid")" 2>/dev/null || true
     fi
-    rm -f "$root/wineserver.pid" "$root/xvfb.pid" "$root/display"
+    rm -f "$root/wineserver.pid" "$root/xvfb.pid" "$root/keeper.pid" "$root/keeper.in" "$root/display"
 }
 
 start_unlocked() {
-    if pid_alive "$root/xvfb.pid" && pid_alive "$root/wineserver.pid" && [[ -s "$root/display" ]]; then
+    if pid_alive "$root/xvfb.pid" && pid_alive "$root/wineserver.pid" && pid_alive "$root/keeper.pid" &&
+        [[ -s "$root/display" ]]; then
         return 0
     fi
     # A session keeps the display it started with: one half alive is no use.
@@ -84,20 +108,8 @@ start_unlocked() {
     export DISPLAY=":$(tr -d '[:space:]' <"$root/display.new")"
 
     mkdir -p "$WINEPREFIX"
-    # Nothing started here may inherit the lock (descriptor 9) or ctest's pipes.
-    # The persistent server spares each test program the 3 s start of a session.
-    setsid "$wineserver" -f -p </dev/null >>"$log" 2>&1 9>&- &
-    echo $! >"$root/wineserver.pid"
-    # A Wine program started before the server listens would start a second, passing
-    # server; this one would then give up and the session would end with that program.
-    if ! poll 400 server_listening; then
-        cat "$log" >&2
-        echo "wine-env: wineserver did not start" >&2
-        return 1
-    fi
-
-    # wineboot makes the prefix the first time (Mono and Gecko are not wanted), and in
-    # any case starts the session's services here rather than under a test.
+    start_server || return 1
+    # wineboot makes the prefix the first time (Mono and Gecko are not wanted).
     if [[ ! -e "$WINEPREFIX/.pivolette-ready" ]]; then
         WINEDLLOVERRIDES="mscoree,mshtml=;$WINEDLLOVERRIDES" "$wine" wineboot -i </dev/null >>"$log" 2>&1 9>&-
         # Unmanaged windows close at once (a managed one waits 2 s for a window manager
@@ -107,9 +119,31 @@ start_unlocked() {
         "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
             </dev/null >>"$log" 2>&1
         touch "$WINEPREFIX/.pivolette-ready"
-    else
-        "$wine" wineboot </dev/null >>"$log" 2>&1 9>&-
+        # The programs that made it have come and gone: the session starts afresh.
+        "$wineserver" -k >>"$log" 2>&1 || true
+        poll 400 bash -c '! kill -0 "$1" 2>/dev/null' _ "$(cat "$root/wineserver.pid")" || true
+        start_server || return 1
     fi
+
+    # The session's desktop closes one second after the last program on it ends, and a
+    # program that starts just then can be left on that closed desktop while the next
+    # one makes a new one under the same name: each then sees only its own windows. So
+    # a program stays for the session's life, as a logged-on user's shell does, started
+    # first in the new session, before any desktop has closed: a command interpreter
+    # waiting on a pipe that never ends (it holds the writing end itself). What it runs
+    # shows the desktop, whose shell then takes the log as its output, not a test's pipe.
+    rm -f "$root/keeper.in"
+    mkfifo "$root/keeper.in"
+    setsid "$wine" cmd.exe <>"$root/keeper.in" >>"$log" 2>&1 9>&- &
+    echo $! >"$root/keeper.pid"
+    echo 'rundll32.exe user32.dll,GetDesktopWindow' >"$root/keeper.in"
+    if ! poll 1200 desktop_shown; then
+        cat "$log" >&2
+        echo "wine-env: the desktop did not come up" >&2
+        return 1
+    fi
+    # The session's services start here rather than under a test.
+    "$wine" wineboot </dev/null >>"$log" 2>&1 9>&-
     mv "$root/display.new" "$root/display"
 }
 
