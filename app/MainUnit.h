@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app/Instructions.h"
-#include "core/ClickTest.h"
+#include "core/Series.h"
 #include "platform/Forms.h"
 #include "platform/Graphics.h"
 
 #include <memory>
 
 // The one window: the playing field, the instructions, the report and the copy button.
-class TMain final : public TForm, public TClickTest {
+class TMain final : public TForm, public TSeries {
 public:
     TMain();
 

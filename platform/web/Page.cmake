@@ -3,9 +3,10 @@
 # Emscripten's own page writer needs an HTML minifier Debian does not carry.
 find_program(PIVOLETTE_NODE node REQUIRED)
 
-# What the window shows before the first key, written out at build time for the page.
+# What the window shows before the first key, written out at build time for the page by a
+# build tool that reads the program.
 add_executable(pivolette_first_screen
-    ${CMAKE_CURRENT_LIST_DIR}/FirstScreen.cpp
+    ${PROJECT_SOURCE_DIR}/tools/WebFirstScreen.cpp
     ${PROJECT_SOURCE_DIR}/app/Instructions.cpp)
 target_link_libraries(pivolette_first_screen PRIVATE pivolette_platform_base pivolette_warnings)
 target_link_options(pivolette_first_screen PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)

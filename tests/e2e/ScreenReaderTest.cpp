@@ -124,5 +124,46 @@ TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButton) {
     ReadWhen(Tree, NothingShown, "the report is still read in the next series");
 
     ExpectAnnouncedSeries([&] { return Watcher->Stderr(); }, Instructions, Report);
+
+    // Its report is read in its turn, not the first one again: pressed off the centres, it
+    // differs from the first in its precision.
+    ExpectedFigures Second;
+    std::optional<Target> Clicked;
+    for (int I = 0; I < 20; ++I) {
+        FieldState Now = S.Settle(Clicked);
+        if (!Now.Red)
+            Now = S.WaitFor([](const FieldState& F) { return F.Red.has_value(); });
+        ASSERT_TRUE(Now.Red) << "no target for click " << I + 1 << " of the second series";
+        Clicked = Now.Red;
+        const auto [PX, PY] = PivoletteSession::PressPoint(*Now.Red, 6, 0);
+        S.Click(PX, PY);
+        Second.Add(6, 0);
+    }
+    ASSERT_TRUE(PollUntil([&] { return PivoletteSession::ShowsReport(S.Look()); }, 10s))
+        << "no report after the second series";
+    const auto SecondShown = [&](const TAccessibleTree& T) {
+        return ReportAndButtonShown(T) && T.ShownNames()[0] != Report;
+    };
+    const std::string SecondReport = ExpectReportReading(
+        ReadWhen(Tree, SecondShown, "the second series' report is not read"), "Press");
+    EXPECT_NE(SecondReport, Report);
+    S.ClearClipboard();
+    const auto PressedAgain = Bus.Read({"press", "Pivolette", "Copier stats"});
+    EXPECT_EQ(PressedAgain.Status, 0) << PressedAgain.Output;
+    const auto SecondCopy = S.WaitForCopy(10s);
+    ASSERT_TRUE(SecondCopy) << "the button's action put no text on the clipboard";
+    const auto SecondFigures = ParseCopiedReport(SecondCopy->Windows1252, Why);
+    ASSERT_TRUE(SecondFigures) << Why;
+    EXPECT_EQ(Second.Mismatches(*SecondFigures), "");
+    EXPECT_EQ(Windows1252ToUtf8(SecondCopy->Windows1252), FirstLinesCrLf(SecondReport, 13));
+    // And announced by its own name once the first was hidden.
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            return InOrder(EventLines(Watcher->Stderr()),
+                           {"hide\t2\t" + Report, "name\t2\t" + SecondReport});
+        },
+        20s, 50ms))
+        << "the events were:\n"
+        << Watcher->Stderr();
     Watcher->Stop();
 }

@@ -119,6 +119,18 @@ const TOperationCase OperationCases[] = {
      {0x0000, 0x0000000000000001ULL},
      {0x7FFE, 0xFFFFFFFFFFFFFFFFULL},
      {0x0000, 0x0000000000000000ULL}},
+    // The 128-bit quotient ends in exactly half a unit of the last kept bit; only the
+    // remainder of the long division shows it lies above the half, so it rounds up.
+    {"DivTieDecidedByTheRemainder",
+     '/',
+     {0x3FFF, 0xEAAAAAAAAAAAAAB0ULL},
+     {0x3FFF, 0x8000000000000003ULL},
+     {0x3FFF, 0xEAAAAAAAAAAAAAABULL}},
+    {"DivTieDecidedByTheRemainderBelowOne",
+     '/',
+     {0xBFFF, 0xCCF6A3C9363E5A49ULL},
+     {0x3FFF, 0xF253EDC618187993ULL},
+     {0xBFFE, 0xD88709684D1CB9B3ULL}},
     {"SqrtTwo",
      's',
      {0x4000, 0x8000000000000000ULL},
@@ -159,6 +171,26 @@ const TOperationCase OperationCases[] = {
      {0x43FF, 0x8000000000000000ULL},
      {0x0000, 0x0000000000000000ULL},
      {0, 0x7FF0000000000000ULL}},
+    {"ToDoubleOverflowsWithFractionBits",
+     'd',
+     {0x43FF, 0xC000000000000000ULL},
+     {0x0000, 0x0000000000000000ULL},
+     {0, 0x7FF0000000000000ULL}},
+    {"ToDoubleNegativeOverflows",
+     'd',
+     {0xC3FF, 0xFFFFFFFFFFFFFFFFULL},
+     {0x0000, 0x0000000000000000ULL},
+     {0, 0xFFF0000000000000ULL}},
+    {"ToDoubleJustBelowTheTieStaysTheLargestDouble",
+     'd',
+     {0x43FE, 0xFFFFFFFFFFFFFBFFULL},
+     {0x0000, 0x0000000000000000ULL},
+     {0, 0x7FEFFFFFFFFFFFFFULL}},
+    {"ToDoubleTieAboveTheLargestDoubleOverflows",
+     'd',
+     {0xC3FE, 0xFFFFFFFFFFFFFC00ULL},
+     {0x0000, 0x0000000000000000ULL},
+     {0, 0xFFF0000000000000ULL}},
     {"ToDoubleDenormal",
      'd',
      {0x3C00, 0xC000000000000001ULL},
@@ -226,6 +258,25 @@ TEST(Extended, TruncatesTowardZeroAndGivesTheIndefiniteIntegerOutsideTheRange) {
     EXPECT_EQ((Extended(std::numeric_limits<std::uint64_t>::max())).Truncate(), Indefinite);
     EXPECT_EQ((Extended(1) / 0).Truncate(), Indefinite);
     EXPECT_EQ((Extended(0) / 0).Truncate(), Indefinite);
+}
+
+// Rounding to nearest, the x87 unit gives +0 for every exact cancellation, whatever the
+// signs, zeros included.
+TEST(Extended, CancelsExactlyToPositiveZero) {
+    const TBits Values[] = {
+        {0x0000, 0x0000000000000000ULL}, {0x8000, 0x0000000000000000ULL},
+        {0x3FFF, 0x8000000000000000ULL}, {0xBFFB, 0xCCCCCCCCCCCCCCCDULL},
+        {0x0000, 0x0000000000000001ULL}, {0x8000, 0x7FFFFFFFFFFFFFFFULL},
+        {0x7FFE, 0xFFFFFFFFFFFFFFFFULL}, {0xC005, 0x8000000000ABCDEFULL},
+    };
+    for (const TBits& Bits : Values) {
+        const Extended X = Of(Bits);
+        const std::string Zero = "0000:0000000000000000";
+        EXPECT_EQ(Describe(-X + X), Zero) << Describe(X);
+        EXPECT_EQ(Describe(X + -X), Zero) << Describe(X);
+        EXPECT_EQ(Describe(X - X), Zero) << Describe(X);
+        EXPECT_EQ(Describe(-X - -X), Zero) << Describe(X);
+    }
 }
 
 TEST(Extended, ComparesZerosAsEqualAndNaNAsUnordered) {

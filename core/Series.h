@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-// The click test: its state and operations, as the main window carries them.
+// The series of clicks: its state and operations, as the main window carries them.
 // The window supplies the drawing and the controls through the operations
 // declared pure here.
-class TClickTest {
+class TSeries {
 public:
-    virtual ~TClickTest() = default;
+    virtual ~TSeries() = default;
 
     bool Running = false;
     TTestMode Mode = tmReflex;

@@ -1,4 +1,4 @@
-#include "core/ClickTest.h"
+#include "core/Series.h"
 
 #include "core/Constants.h"
 #include "core/Report.h"
@@ -8,7 +8,7 @@
 #include "platform/Random.h"
 #include "support/Clock.h"
 
-void TClickTest::FormKeyPress(TObject*, char& Key) {
+void TSeries::FormKeyPress(TObject*, char& Key) {
     if (Running) {
         return;
     }
@@ -22,15 +22,15 @@ void TClickTest::FormKeyPress(TObject*, char& Key) {
     }
 }
 
-void TClickTest::StartReflex() {
+void TSeries::StartReflex() {
     StartSeries(tmReflex);
 }
 
-void TClickTest::StartAnticipation() {
+void TSeries::StartAnticipation() {
     StartSeries(tmAnticipation);
 }
 
-void TClickTest::StartSeries(TTestMode AMode) {
+void TSeries::StartSeries(TTestMode AMode) {
     HideControls();
     Running = true;
     Mode = AMode;
@@ -41,12 +41,12 @@ void TClickTest::StartSeries(TTestMode AMode) {
     NextTarget();
 }
 
-void TClickTest::PlaceNextTarget() {
+void TSeries::PlaceNextTarget() {
     NextX = TargetRadius + TargetMargin + Random(TargetPositions);
     NextY = TargetRadius + TargetMargin + Random(TargetPositions);
 }
 
-void TClickTest::NextTarget() {
+void TSeries::NextTarget() {
     EraseTargets();
     CurX = NextX;
     CurY = NextY;
@@ -55,13 +55,12 @@ void TClickTest::NextTarget() {
     PresentSurface();
 }
 
-void TClickTest::FormMouseDown(TObject*, TMouseButton, TShiftState, std::int32_t X,
-                               std::int32_t Y) {
+void TSeries::FormMouseDown(TObject*, TMouseButton, TShiftState, std::int32_t X, std::int32_t Y) {
     DownX = X;
     DownY = Y;
 }
 
-void TClickTest::FormMouseUp(TObject*, TMouseButton, TShiftState, std::int32_t, std::int32_t) {
+void TSeries::FormMouseUp(TObject*, TMouseButton, TShiftState, std::int32_t, std::int32_t) {
     if (!Running) {
         return;
     }
@@ -71,8 +70,8 @@ void TClickTest::FormMouseUp(TObject*, TMouseButton, TShiftState, std::int32_t, 
     }
 }
 
-void TClickTest::RecordClick(std::int32_t TargetX, std::int32_t TargetY, std::int32_t PressX,
-                             std::int32_t PressY) {
+void TSeries::RecordClick(std::int32_t TargetX, std::int32_t TargetY, std::int32_t PressX,
+                          std::int32_t PressY) {
     const std::uint32_t Time = ClockMs() - LastTime;
     LastTime = ClockMs();
     const TClickScore Score = ScoreClick(TargetX, TargetY, PressX, PressY);
@@ -82,7 +81,7 @@ void TClickTest::RecordClick(std::int32_t TargetX, std::int32_t TargetY, std::in
     }
 }
 
-void TClickTest::ShowStats() {
+void TSeries::ShowStats() {
     Running = false;
     EraseTargets();
     PresentSurface();
@@ -91,6 +90,6 @@ void TClickTest::ShowStats() {
     Stats.reset();
 }
 
-void TClickTest::CopyStatsClick(TObject*) {
+void TSeries::CopyStatsClick(TObject*) {
     Clipboard().SetAsText(ClipboardText(ReportText()));
 }

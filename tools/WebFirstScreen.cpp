@@ -1,6 +1,6 @@
-// Writes, as JSON, what the page shows before its program has started: the field and the
-// instructions as the window sets them. The page's start-up script draws that at once,
-// and the program takes the same elements over when it starts.
+// A build tool of the page: writes, as JSON, what the page shows before its program has
+// started: the field and the instructions as the window sets them. The page's start-up
+// script draws that at once, and the program takes the same elements over when it starts.
 
 #include "app/Instructions.h"
 #include "core/Constants.h"
