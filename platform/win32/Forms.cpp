@@ -66,9 +66,9 @@ RECT FrameForClient(int Width, int Height, int Dpi) {
 constexpr WORD ProgramIconGroup = 1;
 
 HICON ProgramIcon(int Metric, int MetricY) {
-    return static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(ProgramIconGroup),
-                                         IMAGE_ICON, GetSystemMetrics(Metric),
-                                         GetSystemMetrics(MetricY), LR_DEFAULTCOLOR | LR_SHARED));
+    return static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(ProgramIconGroup), IMAGE_ICON,
+                                         GetSystemMetrics(Metric), GetSystemMetrics(MetricY),
+                                         LR_DEFAULTCOLOR | LR_SHARED));
 }
 
 // Without a display (Wine started without one) no window can be made: one line, and out.
@@ -623,8 +623,8 @@ bool TWin32Form::OverVisibleLabel(int X, int Y) const {
 }
 
 void TWin32Form::MouseDown(TMouseButton Button, WPARAM WParam, LPARAM LParam) {
-    const int X = FromDevice(GET_X_LPARAM(LParam));
-    const int Y = FromDevice(GET_Y_LPARAM(LParam));
+    const int X = PointFromDevice(GET_X_LPARAM(LParam));
+    const int Y = PointFromDevice(GET_Y_LPARAM(LParam));
     const bool OnLabel = OverVisibleLabel(X, Y);
     if (Button == mbLeft) {
         // The left button's release comes back here wherever the pointer then is.
@@ -641,8 +641,8 @@ void TWin32Form::MouseDown(TMouseButton Button, WPARAM WParam, LPARAM LParam) {
 void TWin32Form::MouseUp(TMouseButton Button, WPARAM WParam, LPARAM LParam) {
     const int DeviceX = GET_X_LPARAM(LParam);
     const int DeviceY = GET_Y_LPARAM(LParam);
-    const int X = FromDevice(DeviceX);
-    const int Y = FromDevice(DeviceY);
+    const int X = PointFromDevice(DeviceX);
+    const int Y = PointFromDevice(DeviceY);
     bool Deliver = true;
     if (Button == mbLeft) {
         // Read before the capture goes: losing it clears the note at once.

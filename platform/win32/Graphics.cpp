@@ -1,8 +1,52 @@
 #include "platform/win32/CanvasTarget.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
+
+// Source copied onto Box at Dpi, each device pixel showing ShownPixel's pixel of it.
+void CopyInBlocks(HDC DC, const RECT& Box, const TBitmapImage& Source, int Dpi) {
+    const int Width = Box.right - Box.left;
+    const int Height = Box.bottom - Box.top;
+    if (Source.Bits == nullptr || Width <= 0 || Height <= 0) {
+        return;
+    }
+    static std::vector<std::uint32_t> Pixels;
+    static std::vector<int> Columns;
+    Pixels.resize(static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height));
+    Columns.resize(static_cast<std::size_t>(Width));
+    for (int Column = 0; Column < Width; ++Column) {
+        Columns[static_cast<std::size_t>(Column)] =
+            std::min(ShownPixel(Column, Dpi), Source.Width - 1);
+    }
+    int Previous = -1;
+    for (int Row = 0; Row < Height; ++Row) {
+        std::uint32_t* Line = Pixels.data() + static_cast<std::size_t>(Row) * Width;
+        const int SourceRow = std::min(ShownPixel(Row, Dpi), Source.Height - 1);
+        if (SourceRow == Previous) {
+            std::memcpy(Line, Line - Width,
+                        static_cast<std::size_t>(Width) * sizeof(std::uint32_t));
+            continue;
+        }
+        const std::uint32_t* From =
+            Source.Bits + static_cast<std::size_t>(SourceRow) * Source.Width;
+        for (int Column = 0; Column < Width; ++Column) {
+            Line[Column] = From[Columns[static_cast<std::size_t>(Column)]];
+        }
+        Previous = SourceRow;
+    }
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof(Info.bmiHeader);
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height; // top-down
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(DC, Box.left, Box.top, static_cast<DWORD>(Width), static_cast<DWORD>(Height),
+                      0, 0, 0, static_cast<UINT>(Height), Pixels.data(), &Info, DIB_RGB_COLORS);
+}
 
 int Scaled(int Value, int Dpi) {
     return Dpi == StandardDpi ? Value : MulDiv(Value, Dpi, StandardDpi);
@@ -11,8 +55,7 @@ int Scaled(int Value, int Dpi) {
 // The pen and brush of one drawing call, selected for its duration.
 class TDrawing {
 public:
-    TDrawing(TCanvasTarget& ATarget, const TPen& Pen, const TBrush& Brush)
-        : DC(ATarget.Begin()) {
+    TDrawing(TCanvasTarget& ATarget, const TPen& Pen, const TBrush& Brush) : DC(ATarget.Begin()) {
         if (DC == nullptr) {
             return;
         }
@@ -104,13 +147,12 @@ void TCanvas::Draw(int X, int Y, const TBitmap& Image) {
         BitBlt(DC, X, Y, Source.Width, Source.Height, Source.DC, 0, 0, SRCCOPY);
         Target.Covered({X, Y, X + Source.Width, Y + Source.Height});
     } else {
-        // Whole pixels of the field grow into blocks: no smoothing of the targets' edges.
-        const int OldMode = SetStretchBltMode(DC, COLORONCOLOR);
+        // Whole pixels of the field grow into blocks of whole device pixels, chosen by
+        // ShownPixel as mouse positions are: a stretching of the system's own may round
+        // otherwise.
         const RECT Box{Scaled(X, Dpi), Scaled(Y, Dpi), Scaled(X, Dpi) + Scaled(Source.Width, Dpi),
                        Scaled(Y, Dpi) + Scaled(Source.Height, Dpi)};
-        StretchBlt(DC, Box.left, Box.top, Box.right - Box.left, Box.bottom - Box.top, Source.DC, 0,
-                   0, Source.Width, Source.Height, SRCCOPY);
-        SetStretchBltMode(DC, OldMode);
+        CopyInBlocks(DC, Box, Source, Dpi);
         Target.Covered(Box);
     }
 }

@@ -24,6 +24,15 @@
 
 constexpr int StandardDpi = 96;
 
+// The 96-dpi pixel shown at a device pixel at Dpi: the one whose share of the device pixels
+// holds the device pixel's centre. The surface is copied to the window with it and mouse
+// positions are scored with it, so a press lands on the field pixel shown under the pointer.
+inline int ShownPixel(int Device, int Dpi) {
+    const long long Scaled = (2LL * Device + 1) * StandardDpi;
+    const long long Across = 2LL * Dpi;
+    return static_cast<int>(Scaled >= 0 ? Scaled / Across : -((-Scaled + Across - 1) / Across));
+}
+
 // A bitmap selected into its own memory device context: a 32-bit top-down DIB section
 // (Bits then points at its pixels), or one compatible with a window.
 struct TBitmapImage {
@@ -134,10 +143,13 @@ public:
     // What screen readers are given for the client area, made when first asked for.
     TFormAccessible* Accessible = nullptr;
 
-    // 96-dpi pixels to device pixels and back, to the nearest pixel as the
-    // Linux build's scaled mouse positions are.
+    // 96-dpi pixels to device pixels and back, to the nearest pixel.
     int ToDevice(int Logical) const { return MulDiv(Logical, Dpi, StandardDpi); }
     int FromDevice(int Device) const { return MulDiv(Device, StandardDpi, Dpi); }
+    // A mouse position's pixel at 96 dpi: the one the window shows there.
+    int PointFromDevice(int Device) const {
+        return Dpi == StandardDpi ? Device : ShownPixel(Device, Dpi);
+    }
     // Where a widget of this form lies, in device pixels.
     RECT DeviceBox(const TWidget& Widget) const {
         return {ToDevice(Widget.Left), ToDevice(Widget.Top), ToDevice(Widget.Left + Widget.Width),
