@@ -55,11 +55,17 @@ mkdir -p "$work/first" "$work/second"
 start=$SECONDS
 
 echo "check-reproducible: first build of ${parts[*]}"
+epoch=
 for part in "${parts[@]}"; do
     build "$part" "$source_dir" "$work/first" || { tail -n 30 "$work/first/$part.log" >&2; exit 1; }
+    # The time the first configuration chose holds for everything after it, even if a
+    # commit is made meanwhile.
+    if [[ -z $epoch ]]; then
+        epoch=$(sed -n 's/^PIVOLETTE_SOURCE_DATE_EPOCH:INTERNAL=//p' "$work"/first/*/CMakeCache.txt)
+        [[ $epoch =~ ^[0-9]+$ ]] || { echo "check-reproducible: the first build chose no release time" >&2; exit 1; }
+        export SOURCE_DATE_EPOCH=$epoch
+    fi
 done
-epoch=$(sed -n 's/^PIVOLETTE_SOURCE_DATE_EPOCH:INTERNAL=//p' "$work"/first/*/CMakeCache.txt | sort -u)
-[[ $epoch =~ ^[0-9]+$ ]] || { echo "check-reproducible: the first build chose no single release time: '$epoch'" >&2; exit 1; }
 
 # The sources as a user has them: what git tracks, and any new file not ignored.
 copy=$work/elsewhere/pivolette-sources
@@ -75,7 +81,7 @@ echo "check-reproducible: second build, elsewhere, a year later"
 for part in "${parts[@]}"; do
     (
         umask 0027
-        export TZ=PVL-13:30 SOURCE_DATE_EPOCH=$epoch
+        export TZ=PVL-13:30
         export -f build
         export jobs
         # The files' own times stay true: the release time given to the packed files must
