@@ -18,7 +18,7 @@ jobs=${JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
 command -v faketime >/dev/null || { echo "check-reproducible: faketime is missing (bash tools/deps.sh test)" >&2; exit 2; }
 
-# build NAME SOURCE OUT [VARIABLE=VALUE...]: the shipped artefacts of part NAME from the
+# build NAME SOURCE OUT [CMAKE-OPTION...]: the shipped artefacts of part NAME from the
 # sources in SOURCE, in build folders under OUT, as the README's commands make them.
 build() {
     local part=$1 src=$2 out=$3
