@@ -11,8 +11,9 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev l
 # settings come through D-Bus) and next to a Wayland compositor (weston).
 # A screen reader's view of the Linux program comes through AT-SPI: its bus and registry, read
 # with Debian's Python bindings, in a private D-Bus session.
+# tools/check-reproducible.sh makes its second build on a clock moved ahead (faketime).
 test=("${build[@]}" xvfb xauth dpkg-dev file desktop-file-utils appstream python3
-      openbox xfwm4 dbus-daemon weston at-spi2-core python3-pyatspi gir1.2-atspi-2.0)
+      openbox xfwm4 dbus-daemon weston at-spi2-core python3-pyatspi gir1.2-atspi-2.0 faketime)
 bench=("${test[@]}" libbenchmark-dev)
 # The Windows build's screenshots need Wine's own fonts (Marlett for the caption buttons).
 screenshots=("${test[@]}" xdotool imagemagick wine64 fonts-wine)

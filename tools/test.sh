@@ -6,7 +6,8 @@
 # qemu) and for WebAssembly (under Node), which must give the same figures; then
 # the Windows build, its unit and window tests under Wine and its installer; then
 # the real pivolette.exe end to end. The page, pivolette.html, is tested in Chromium
-# before the Windows build, which needs an x86-64 processor.
+# before the Windows build, which needs an x86-64 processor. What we ship is built twice
+# and must come out the same, byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The Windows build is an x86-64 program and Wine runs it only on x86-64 processors.
@@ -46,6 +47,11 @@ ctest --preset wasm-tests || failed+=(wasm)
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 ctest --preset web || failed+=(web)
+
+# What we ship, built twice (another folder, another clock), must be the same bytes.
+shipped=(deb page)
+$windows && shipped+=(windows)
+bash tools/check-reproducible.sh "${shipped[@]}" || failed+=(reproducible)
 
 if ! $windows; then
     echo "The Windows build and its tests are left out: Wine runs x86-64 programs only on an x86-64 processor (this one is $arch)."

@@ -35,4 +35,10 @@ endfunction()
 
 set(pivolette_page ${PROJECT_BINARY_DIR}/pivolette.html)
 pivolette_add_page(pivolette ${pivolette_page})
-add_custom_target(pivolette_page ALL DEPENDS ${pivolette_page})
+# pivolette.html.sha256 beside it, as beside the other builds' packages.
+add_custom_command(
+    OUTPUT ${pivolette_page}.sha256
+    COMMAND ${CMAKE_COMMAND} -DFILE=${pivolette_page} -P ${PROJECT_SOURCE_DIR}/cmake/WriteSha256.cmake
+    DEPENDS ${pivolette_page} ${PROJECT_SOURCE_DIR}/cmake/WriteSha256.cmake
+    VERBATIM)
+add_custom_target(pivolette_page ALL DEPENDS ${pivolette_page} ${pivolette_page}.sha256)

@@ -8,7 +8,9 @@
 #      status and leave every file, the entry and the key in place;
 #   4. installed for the current user only: the copy for all users goes, the new one sits
 #      under the user's profile with its own Start menu entry and key under HKCU;
-#   5. uninstalled, leaving nothing.
+#   5. installed for the current user again, then into another folder of the profile: one
+#      copy left, one entry under HKCU, naming the new folder;
+#   6. uninstalled, leaving nothing.
 #
 # usage: check-installer.sh CPACK CPACK_CONFIG WORK_DIR WINE_ENV PROGRAM
 #   PROGRAM  the pivolette.exe the installer must carry
@@ -42,6 +44,14 @@ registry_value() {
 # The installer writes the estimated size last.
 registered() { wine reg query "$1\\$key" /v EstimatedSize >/dev/null 2>&1; }
 copies() { find "$drive" -iname pivolette.exe | sort; }
+# The uninstall entries, of any key name, that name Pivolette, under both hives.
+entries() {
+    local hive
+    for hive in HKLM HKCU; do
+        wine reg query "$hive\\${key%\\Pivolette}" /s 2>/dev/null | tr -d '\r' |
+            grep -E '^ *DisplayName +REG_SZ +Pivolette$' | sed "s/^/$hive /" || true
+    done
+}
 window_id() { on_display xdotool search --onlyvisible --name '^Pivolette$' 2>/dev/null | head -n 1; }
 window_shown() { [[ -n $(window_id) ]]; }
 window_gone() { [[ -z $(window_id) ]]; }
@@ -75,6 +85,7 @@ check_install() {
     local other=HKCU
     [[ $hive == HKCU ]] && other=HKLM
     ! registered "$other" || fail "an uninstall key is left under $other as well"
+    (($(entries | wc -l) == 1)) || fail "not one uninstall entry but: $(entries | tr '\n' ';')"
 }
 
 rm -rf "$work/package"
@@ -142,11 +153,20 @@ check_install HKCU "$user_dir" "$user_link"
 [[ ! -e $(unix_path "$other_dir") && ! -e $(unix_path "$all_users_link") ]] && ! registered HKLM ||
     fail "the install for all users is left beside the one for the current user"
 
-echo "5. uninstalled"
+echo "5. for the current user again, then into another folder"
+install /CurrentUser || fail "installing again for the current user failed with status $?"
+check_install HKCU "$user_dir" "$user_link"
+user_other_dir="${user_dir%\\AppData\\Local\\Programs\\Pivolette}\\Jeux\\Pivolette"
+install /CurrentUser "/D=$user_other_dir" || fail "installing for the current user into $user_other_dir failed with status $?"
+check_install HKCU "$user_other_dir" "$user_link"
+[[ ! -e $(unix_path "$user_dir") ]] || fail "the earlier folder $user_dir is left"
+user_dir=$user_other_dir
+
+echo "6. uninstalled"
 wine "$user_dir\\Uninstall.exe" /S
 # The uninstaller runs from a copy of itself and returns at once.
 all_removed() { [[ ! -e $(unix_path "$user_dir") && ! -e $(unix_path "$user_link") ]] && ! registered HKCU; }
 poll 400 all_removed || fail "the uninstaller left the folder, the Start menu entry or the uninstall key"
 left=$(find "$drive" -iname '*pivolette*' | head -n 5)
 [[ -z $left ]] || fail "left after uninstalling: $left"
-echo "installer $(stat -c %s "$installer") bytes: installed, refused while running, moved, installed per user, uninstalled"
+echo "installer $(stat -c %s "$installer") bytes: installed, refused while running, moved, installed per user, again and moved, uninstalled"
