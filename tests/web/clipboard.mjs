@@ -35,8 +35,11 @@ export async function writeClipboard(page, text) {
 // The clipboard's text once accept() takes it.
 export async function readClipboard(page, accept) {
   return waitFor(page, async () => {
-    const text = engine === 'webkit' ? await page.browser.x.readClipboard()
+    let text = engine === 'webkit' ? await page.browser.x.readClipboard()
       : await page.evaluate(() => navigator.clipboard.readText());
+    // Firefox puts the system's line ends on the clipboard, LF on Linux, whatever the page
+    // hands it: the page's CR LF is checked in the other engines.
+    if (engine === 'firefox') text = text.replace(/\r?\n/g, '\r\n');
     return accept(text) ? text : null;
   }, 'the copied text');
 }

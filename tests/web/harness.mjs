@@ -152,8 +152,9 @@ export async function open(browser, {url = fileUrl, ratio = 1, width = 800, heig
   if (browser.clipboardDenied) {
     // No protocol of Firefox or WebKit refuses the clipboard: the refusal the browser gives.
     await page.evaluateOnNewDocument(() => {
-      navigator.clipboard.writeText = () => Promise.reject(
-        new DOMException('Write permission denied.', 'NotAllowedError'));
+      const refused = {writeText: () => Promise.reject(
+        new DOMException('Write permission denied.', 'NotAllowedError'))};
+      Object.defineProperty(Navigator.prototype, 'clipboard', {get: () => refused});
     });
   }
   await page.evaluateOnNewDocument(() => {
