@@ -115,6 +115,9 @@ test('keys typed during a series change nothing', async () => {
 for (const other of ['right', 'middle']) {
   test(`the left button held from the field, a ${other} click off the window: the left release counts`, async () => {
     const {page, errors, target, origin} = await running();
+    // The browser's own menu for a right click off the window is kept out of the test: in
+    // WebKitGTK it is a real menu, which would take the releases that follow.
+    await page.evaluate(() => window.addEventListener('contextmenu', (event) => event.preventDefault()));
     await page.mouse.move(origin.x + target.x, origin.y + target.y);
     await page.mouse.down({button: 'left'});
     await page.mouse.move(origin.x - 30, origin.y + 200);
@@ -145,6 +148,8 @@ test('a key typed while an input method composes starts nothing', async () => {
 // The page's keys that scroll: kept from it while a series runs, so that the field stays
 // under the pointer; theirs otherwise.
 const scrollKeys = ['Space', 'PageDown', 'PageUp', 'End', 'Home', 'ArrowDown', 'ArrowUp', 'ArrowRight', 'ArrowLeft'];
+// Each by its code; puppeteer's WebDriver BiDi keyboard knows the space bar only as ' '.
+const pressCode = (page, code) => page.keyboard.press(code === 'Space' && engine === 'firefox' ? ' ' : code);
 
 test('the scrolling keys scroll the page outside a series, and not while one runs', async () => {
   const {page, errors} = await open(chromium.browser, {width: 600, height: 300});
@@ -169,7 +174,7 @@ test('the scrolling keys scroll the page outside a series, and not while one run
     look();
   }));
   const top = () => page.evaluate(() => window.scrollTo({left: 0, top: 0, behavior: 'instant'}));
-  for (const key of scrollKeys) await page.keyboard.press(key);
+  for (const key of scrollKeys) await pressCode(page, key);
   assert.deepEqual(await prevented(), Object.fromEntries(scrollKeys.map((key) => [key, false])));
   await settled();
   await top();
@@ -180,7 +185,7 @@ test('the scrolling keys scroll the page outside a series, and not while one run
   await page.keyboard.press('r');
   assert.ok((await readField(page)).red, 'a series runs');
   await page.evaluate(() => { window.__prevented = {}; });
-  for (const key of scrollKeys) await page.keyboard.press(key);
+  for (const key of scrollKeys) await pressCode(page, key);
   assert.deepEqual(await prevented(), Object.fromEntries(scrollKeys.map((key) => [key, true])));
   assert.deepEqual(await settled(), [0, 0]);
   assert.deepEqual(errors, []);

@@ -1,5 +1,5 @@
 // A screenshot's pixels: the PNG files browsers write (8 bits per channel, RGB or RGBA, not
-// interlaced) decoded to one 0xRRGGBB number per pixel.
+// interlaced) decoded to RGBA bytes or to one 0xRRGGBB number per pixel.
 import zlib from 'node:zlib';
 
 function paeth(a, b, c) {
@@ -10,7 +10,8 @@ function paeth(a, b, c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-export function decodePng(buffer) {
+// The pixels as RGBA bytes, row after row.
+export function decodePngRgba(buffer) {
   let width = 0;
   let height = 0;
   let channels = 0;
@@ -33,7 +34,7 @@ export function decodePng(buffer) {
   }
   const raw = zlib.inflateSync(Buffer.concat(data));
   const stride = width * channels;
-  const rgb = new Uint32Array(width * height);
+  const rgba = Buffer.alloc(width * height * 4);
   let previous = new Uint8Array(stride);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
@@ -48,9 +49,18 @@ export function decodePng(buffer) {
       row[i] = (line[i] + predicted) & 255;
     }
     for (let x = 0; x < width; ++x) {
-      rgb[y * width + x] = (row[x * channels] << 16) | (row[x * channels + 1] << 8) | row[x * channels + 2];
+      for (let k = 0; k < 3; ++k) rgba[(y * width + x) * 4 + k] = row[x * channels + k];
+      rgba[(y * width + x) * 4 + 3] = channels === 4 ? row[x * channels + 3] : 255;
     }
     previous = row;
   }
+  return {width, height, data: rgba};
+}
+
+// The pixels as one 0xRRGGBB number each.
+export function decodePng(buffer) {
+  const {width, height, data} = decodePngRgba(buffer);
+  const rgb = new Uint32Array(width * height);
+  for (let i = 0; i < rgb.length; ++i) rgb[i] = (data[i * 4] << 16) | (data[i * 4 + 1] << 8) | data[i * 4 + 2];
   return {width, height, rgb};
 }

@@ -143,10 +143,12 @@ test('a right click on the field before the program has started opens no menu', 
   });
   const origin = await fieldOrigin(page);
   await page.mouse.click(origin.x + 10, origin.y + 10, {button: 'right'});
-  // Off the field, the browser's menu stays.
-  await page.mouse.click(origin.x - 30, origin.y + 200, {button: 'right'});
+  // Off the field, the browser's menu stays. WebKitGTK's menu is a real one, which would then
+  // hold the pointer from the tests that follow: there the click off the field is left out.
+  const offField = engine !== 'webkit';
+  if (offField) await page.mouse.click(origin.x - 30, origin.y + 200, {button: 'right'});
   assert.equal(await presents(page), 0, 'the program has not started');
-  assert.deepEqual(await page.evaluate(() => window.__menus), [['field', true], ['', false]]);
+  assert.deepEqual(await page.evaluate(() => window.__menus), offField ? [['field', true], ['', false]] : [['field', true]]);
   await startProgram(page);
   assert.deepEqual(errors, []);
   await page.close();

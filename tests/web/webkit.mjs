@@ -12,7 +12,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
-import {inflateSync} from 'node:zlib';
+import {decodePngRgba} from './png.mjs';
 import {spawnOwned, startXServer} from './xserver.mjs';
 
 const miniBrowser = process.env.PIVOLETTE_MINIBROWSER ||
@@ -52,6 +52,8 @@ function recorder() {
 const keyCodes = {
   Tab: '\uE004', Enter: '\uE007', Shift: '\uE008', Control: '\uE009', Alt: '\uE00A',
   Escape: '\uE00C', Space: ' ', Backspace: '\uE003', Meta: '\uE03D', CapsLock: '\uE008',
+  PageUp: '\uE00E', PageDown: '\uE00F', End: '\uE010', Home: '\uE011', ArrowLeft: '\uE012',
+  ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
 };
 const xButtons = {left: 1, middle: 2, right: 3, back: 8, forward: 9};
 
@@ -326,11 +328,12 @@ class WebKitPage {
     await this.xEvent(['key', {Enter: 'Return', Space: 'space', ' ': 'space'}[key] || key], 2);
   }
 
-  // A picture of the viewport, or of a part of it, as raw RGBA device pixels.
+  // A picture of the viewport as a PNG, as puppeteer gives it, or of a part of it as raw RGBA
+  // device pixels.
   async screenshot({clip} = {}) {
     const png = Buffer.from(await this.session.call('GET', '/screenshot'), 'base64');
-    const image = decodePng(png);
-    if (!clip) return image.data;
+    if (!clip) return png;
+    const image = decodePngRgba(png);
     const scale = this.session.scale;
     const [left, top] = [Math.round(clip.x * scale), Math.round(clip.y * scale)];
     const [width, height] = [Math.round(clip.width * scale), Math.round(clip.height * scale)];
@@ -349,55 +352,4 @@ class WebKitPage {
     served.preamble = '';
     await this.session.call('POST', '/url', {url: 'about:blank'}).catch(() => {});
   }
-}
-
-// An 8-bit RGB or RGBA PNG, not interlaced, as RGBA rows.
-function decodePng(png) {
-  let at = 8;
-  let width = 0;
-  let height = 0;
-  let channels = 4;
-  const chunks = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString('latin1', at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0 || (body[9] !== 6 && body[9] !== 2)) throw new Error('an unexpected PNG');
-      channels = body[9] === 6 ? 4 : 3;
-    } else if (type === 'IDAT') {
-      chunks.push(body);
-    }
-    at += 12 + length;
-  }
-  const raw = inflateSync(Buffer.concat(chunks));
-  const stride = width * channels;
-  const rows = Buffer.alloc(height * stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    for (let i = 0; i < stride; ++i) {
-      const value = raw[y * (stride + 1) + 1 + i];
-      const a = i >= channels ? rows[y * stride + i - channels] : 0;
-      const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
-      const c = i >= channels && y > 0 ? rows[(y - 1) * stride + i - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) predicted = a;
-      else if (filter === 2) predicted = b;
-      else if (filter === 3) predicted = (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const [pa, pb, pc] = [Math.abs(p - a), Math.abs(p - b), Math.abs(p - c)];
-        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      rows[y * stride + i] = (value + predicted) & 255;
-    }
-  }
-  const data = Buffer.alloc(width * height * 4);
-  for (let i = 0; i < width * height; ++i) {
-    for (let k = 0; k < 3; ++k) data[i * 4 + k] = rows[i * channels + k];
-    data[i * 4 + 3] = channels === 4 ? rows[i * channels + 3] : 255;
-  }
-  return {width, height, data};
 }
