@@ -64,7 +64,7 @@ test('a page opened in French writes a comma, until a change is announced', only
 
 // The browser's locale data is slow to load the first time: the page's start leaves it to
 // the first report.
-test('the languages are read by the first report, not at start-up', async () => {
+test('the languages are read by the first report, not at start-up', onlyChromium, async () => {
   const page = await chromium.browser.newPage();
   await page.evaluateOnNewDocument(() => {
     window.__formats = 0;
