@@ -3,28 +3,18 @@
 // through its W3C WebDriver (WebKitWebDriver and its MiniBrowser, in a private X server).
 // Each page opened gets the same timing hooks before its own scripts; the browser's CPU time
 // is read from /proc, the same way for all three.
-import {spawn} from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {launch as launchChromium} from '../../tests/web/harness.mjs';
+import {startSession} from '../../tests/web/webkit.mjs';
+import {startXServer} from '../../tests/web/xserver.mjs';
 import {createRequire} from 'node:module';
 
 const require = createRequire(path.join(process.env.PIVOLETTE_NODE_MODULES, 'x.js'));
 const puppeteer = require('puppeteer-core');
 
-const owned = new Set();
-process.on('exit', () => {
-  for (const child of owned) child.kill('SIGKILL');
-});
-function spawnOwned(command, args, options) {
-  const child = spawn(command, args, options);
-  owned.add(child);
-  child.on('exit', () => owned.delete(child));
-  return child;
-}
 
 // User and system CPU time (ms) of a process and all its descendants.
 const tick = 1000 / 100;
@@ -130,59 +120,13 @@ export async function firefox() {
   };
 }
 
-async function freePort() {
-  const server = net.createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const {port} = server.address();
-  await new Promise((resolve) => server.close(resolve));
-  return port;
-}
-
 // WebKitGTK: WebKitWebDriver drives its MiniBrowser in an X server of its own. The driver
 // has no way to run a script before the page's own, so each page is opened from a copy with
 // the hooks at the top of its head.
 export async function webkit() {
-  const xServer = spawnOwned(process.env.PIVOLETTE_XVFB || 'Xvfb',
-    ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
-    {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
-  const display = await new Promise((resolve, reject) => {
-    let text = '';
-    const timer = setTimeout(() => reject(new Error('Xvfb did not start within 30 s')), 30000);
-    xServer.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) {
-        clearTimeout(timer);
-        resolve(`:${text.trim()}`);
-      }
-    });
-    xServer.on('exit', (code) => reject(new Error(`Xvfb exited (${code})`)));
-  });
-  const port = await freePort();
-  const driver = spawnOwned(process.env.PIVOLETTE_WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`],
-    {env: {...process.env, DISPLAY: display, XAUTHORITY: '', GDK_SCALE: '1', GDK_DPI_SCALE: '1'}, stdio: 'ignore'});
-  const base = `http://127.0.0.1:${port}`;
-  async function call(method, address, body) {
-    const response = await fetch(base + address, {method, signal: AbortSignal.timeout(120000),
-      headers: {'Content-Type': 'application/json'}, body: body === undefined ? undefined : JSON.stringify(body)});
-    const answer = await response.json();
-    if (!response.ok) throw new Error(`WebDriver ${method} ${address}: ${JSON.stringify(answer.value)}`);
-    return answer.value;
-  }
-  const miniBrowser = process.env.PIVOLETTE_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-  let session;
-  for (const end = performance.now() + 30000; ;) {
-    try {
-      session = await call('POST', '/session', {capabilities: {alwaysMatch: {browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': {binary: miniBrowser, args: ['--automation']}}}});
-      break;
-    } catch (error) {
-      if (performance.now() > end || driver.exitCode !== null) throw error;
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-  }
-  const prefix = `/session/${session.sessionId}`;
-  const sessionCall = (method, address, body) => call(method, prefix + address, body);
-  await sessionCall('POST', '/timeouts', {script: 120000, pageLoad: 120000});
+  const x = await startXServer();
+  const webDriver = await startSession(x, 1);
+  const sessionCall = webDriver.call;
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-webkit-'));
   const evaluate = (fn) => sessionCall('POST', '/execute/async', {
     script: `const done = arguments[0]; Promise.resolve().then(${fn}).then(done, (error) => done({thrown: String(error)}));`,
@@ -214,16 +158,15 @@ export async function webkit() {
             {type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0}]}]}),
         press: (key) => sessionCall('POST', '/actions', {actions: [{type: 'key', id: 'keyboard',
           actions: [{type: 'keyDown', value: key}, {type: 'keyUp', value: key}]}]}),
-        cpuMs: () => treeCpuMs(driver.pid),
+        cpuMs: () => treeCpuMs(webDriver.driverPid),
         mainThreadMs: null,
         heapKiB: null,
         close: () => sessionCall('POST', '/url', {url: 'about:blank'}),
       };
     },
     async close() {
-      await sessionCall('DELETE', '').catch(() => {});
-      driver.kill('SIGTERM');
-      xServer.kill('SIGTERM');
+      await webDriver.close();
+      x.close();
       fs.rmSync(folder, {recursive: true, force: true});
     },
   };

@@ -67,7 +67,7 @@ async function freePort() {
 
 // One WebDriver session on one MiniBrowser window, at a device pixel ratio fixed when it
 // starts (GDK_SCALE, whole numbers only).
-async function startSession(x, scale) {
+export async function startSession(x, scale) {
   const port = await freePort();
   const driver = spawnOwned(process.env.PIVOLETTE_WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`],
     {env: {...x.env, GDK_SCALE: String(scale), GDK_DPI_SCALE: '1'}, stdio: 'ignore'});
@@ -96,6 +96,7 @@ async function startSession(x, scale) {
   await call('POST', `${prefix}/timeouts`, {script: callLimitMs, pageLoad: callLimitMs});
   return {
     scale,
+    driverPid: driver.pid,
     call: (method, address, body) => call(method, prefix + address, body),
     async close() {
       await call('DELETE', prefix).catch(() => {});
