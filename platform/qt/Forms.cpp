@@ -1,3 +1,4 @@
+#include "platform/LabelText.h"
 #include "platform/qt/CanvasTarget.h"
 #include "platform/qt/Cp1252.h"
 #include "platform/qt/FrameExtents.h"
@@ -198,7 +199,10 @@ QtLabel::QtLabel(QWidget* Parent) : QWidget(Parent) {
 
 void QtLabel::SetCaption(const std::string& Value) {
     FCaption = Value;
-    Lines = FromCp1252(Value).split(QChar(u'\r'));
+    Lines.clear();
+    for (const std::string_view Line : CaptionLines(Value)) {
+        Lines.append(FromCp1252(std::string(Line)));
+    }
     setAccessibleName(Lines.join(QChar(u'\n')));
     QAccessibleEvent Changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&Changed);
@@ -224,8 +228,7 @@ void QtLabel::AutoSize() {
     for (const QString& Line : Lines) {
         Width = std::max(Width, Metrics.horizontalAdvance(Line));
     }
-    const auto Count = static_cast<int>(std::max<qsizetype>(Lines.size(), 1));
-    resize(Width, Count * FFont.LineHeight);
+    resize(Width, LabelHeight(static_cast<std::size_t>(Lines.size()), FFont.LineHeight));
 }
 
 void QtLabel::paintEvent(QPaintEvent*) {

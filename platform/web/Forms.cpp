@@ -1,4 +1,5 @@
 #include "platform/CodePage.h"
+#include "platform/LabelText.h"
 #include "platform/web/CanvasTarget.h"
 #include "platform/web/Page.h"
 #include "platform/web/Widgets.h"
@@ -162,12 +163,8 @@ namespace {
 
 void AutoSize(TWidget& Label) {
     const std::string Utf8 = Cp1252ToUtf8(Label.Caption);
-    int Lines = 1;
-    for (const char Character : Label.Caption) {
-        Lines += Character == '\r' ? 1 : 0;
-    }
     Label.Width = pv_text_width(Utf8.c_str(), Label.Font.Name.c_str(), Label.Font.Height);
-    Label.Height = Lines * Label.Font.LineHeight;
+    Label.Height = LabelHeight(CaptionLines(Label.Caption).size(), Label.Font.LineHeight);
     Label.PushBounds();
 }
 

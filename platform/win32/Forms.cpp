@@ -1,4 +1,5 @@
 #include "platform/DisplayChoice.h"
+#include "platform/LabelText.h"
 #include "platform/win32/CanvasTarget.h"
 #include "platform/win32/Widgets.h"
 
@@ -246,14 +247,8 @@ void TWin32Label::SetCaption(const std::string& Value) {
     Form.InvalidateLabel(*this);
     Caption = Value;
     Lines.clear();
-    std::size_t Start = 0;
-    for (;;) {
-        const std::size_t End = Value.find('\r', Start);
-        Lines.push_back(FromCp1252(Value.substr(Start, End - Start)));
-        if (End == std::string::npos) {
-            break;
-        }
-        Start = End + 1;
+    for (const std::string_view Line : CaptionLines(Value)) {
+        Lines.push_back(FromCp1252(std::string(Line)));
     }
     AutoSize();
     Form.InvalidateLabel(*this);
@@ -301,7 +296,7 @@ void TWin32Label::AutoSize() {
     }
     // Rounded up, so that the scaled box always holds the text.
     Width = (Widest * StandardDpi + Form.Dpi - 1) / Form.Dpi;
-    Height = static_cast<int>(std::max<std::size_t>(Lines.size(), 1)) * Font.LineHeight;
+    Height = LabelHeight(Lines.size(), Font.LineHeight);
 }
 
 void TWin32Label::PaintOn(HDC DC) const {
