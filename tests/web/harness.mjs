@@ -62,10 +62,12 @@ export function toCp1252(text) {
   return Uint8Array.from(bytes);
 }
 
-// A browser of its own, with an empty profile and nothing that talks to the network.
-export async function launch() {
+// A browser of its own, with an empty profile and nothing that talks to the network. With
+// touchScreen, Firefox takes its only pointer to be a coarse one, as a phone's finger is;
+// Chromium emulates that page by page (touch.test.mjs).
+export async function launch({touchScreen = false} = {}) {
   if (engine === 'webkit') return launchWebKit();
-  if (engine === 'firefox') return launchFirefox();
+  if (engine === 'firefox') return launchFirefox({touchScreen});
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.PIVOLETTE_CHROMIUM || '/usr/bin/chromium',
@@ -85,8 +87,10 @@ export async function launch() {
 
 // Firefox on a private X server rather than headless: a key that presses a focused button
 // has to come from the keyboard (xKey), which the protocol does not send.
-async function launchFirefox() {
+async function launchFirefox({touchScreen}) {
   const x = await startXServer();
+  // What (any-pointer) and (pointer) match: 1 is coarse, without fine (2) or hover (4).
+  const pointer = touchScreen ? {'ui.allPointerCapabilities': 1, 'ui.primaryPointerCapabilities': 1} : {};
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: process.env.PIVOLETTE_FIREFOX || '/usr/bin/firefox-esr',
@@ -98,6 +102,7 @@ async function launchFirefox() {
       'browser.shell.checkDefaultBrowser': false,
       'datareporting.policy.dataSubmissionEnabled': false,
       'toolkit.telemetry.reportingpolicy.firstRun': false,
+      ...pointer,
     },
   });
   browser.x = x;

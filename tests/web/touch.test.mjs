@@ -1,36 +1,77 @@
 // A finger and a pen on the page, and the mode buttons of a device without a keyboard; the
-// names a screen reader reads. Touch, pens and a coarse pointer are emulated through the
-// DevTools protocol: these tests are Chromium's alone.
+// names a screen reader reads. Chromium emulates a touch screen and a coarse pointer through
+// the DevTools protocol; Firefox is started with a coarse pointer and gets its fingers from
+// WebDriver BiDi's touch actions. Pens and the accessibility tree are Chromium's alone.
+// WebKitGTK's driver turns touch actions into mouse events, so it has no suite here.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {cases, checkSeries, copiedFromReport, fieldOrigin, labels, launch, open, presents,
-  pressPoint, readField, startProgram, waitFor} from './harness.mjs';
+import {cases, checkSeries, copiedFromReport, engine, fieldOrigin, labels, launch, open, presents,
+  pressFocused, pressPoint, readField, startProgram, waitFor} from './harness.mjs';
 import {grantClipboard, readClipboard} from './clipboard.mjs';
 
-let chromium;
-before(async () => { chromium = await launch(); await grantClipboard(chromium.browser); });
-after(async () => { await chromium.close(); });
+if (engine === 'webkit') throw new Error('WebKitGTK\'s driver sends no touch input');
 
-// Chromium only: a touch screen and a coarse pointer, set before the page is read, since the
-// page looks at its pointers when it draws its first screen.
+let touchBrowser;
+before(async () => {
+  touchBrowser = await launch({touchScreen: true});
+  await grantClipboard(touchBrowser.browser);
+});
+after(async () => { await touchBrowser.close(); });
+
+const onlyChromium = (what) => engine !== 'chromium' && `only Chromium's protocol ${what}`;
+const pens = onlyChromium('sends a pen (Firefox\'s BiDi: "Unimplemented pointerMove for pointerType pen")');
+const accessibility = onlyChromium('reads the accessibility tree');
+
+// A touch screen and a coarse pointer, set before the page is read, since the page looks at
+// its pointers when it draws its first screen.
 async function touchPage({held = false} = {}) {
-  const page = await chromium.browser.newPage();
-  const client = await page.createCDPSession();
-  await client.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
-  await client.send('Emulation.setEmulatedMedia', {features: [{name: 'any-pointer', value: 'coarse'}]});
+  const page = await touchBrowser.browser.newPage();
+  let client = null;
+  if (engine === 'chromium') {
+    client = await page.createCDPSession();
+    await client.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+    await client.send('Emulation.setEmulatedMedia', {features: [{name: 'any-pointer', value: 'coarse'}]});
+  }
   // Counts the mouse releases the browser sends after a touch or a pen.
   await page.evaluateOnNewDocument(() => {
     window.__compatUps = 0;
     window.addEventListener('mouseup', () => window.__compatUps++, true);
   });
-  const {errors} = await open(chromium.browser, {page, held});
-  return {page, client, errors};
+  const {errors} = await open(touchBrowser.browser, {page, held});
+  return {page, client, screen: touchScreen(page, client), errors};
 }
 
-// Chromium only: fingers down at points (one finger each), moved, or all lifted.
-async function fingers(client, type, points = []) {
-  await client.send('Input.dispatchTouchEvent',
-    {type, touchPoints: points.map(([x, y], id) => ({x, y, id, radiusX: 1, radiusY: 1}))});
+// Fingers on the screen: each put down at a point while the others stay, the first one moved,
+// all lifted together.
+function touchScreen(page, client) {
+  const down = [];
+  if (engine === 'chromium') {
+    const send = (type, points) => client.send('Input.dispatchTouchEvent',
+      {type, touchPoints: points.map(([x, y], id) => ({x, y, id, radiusX: 1, radiusY: 1}))});
+    return {
+      start: (point) => send('touchStart', down.concat([point])).then(() => down.push(point)),
+      move: (point) => send('touchMove', [point]).then(() => { down[0] = point; }),
+      lift: () => send('touchEnd', []).then(() => { down.length = 0; }),
+    };
+  }
+  // WebDriver BiDi: one touch pointer per finger, kept down between calls. Firefox takes no
+  // touch whose tilt is half given (puppeteer's touchscreen sends an altitude without an
+  // azimuth, which it refuses), so the actions are sent here with the default contact.
+  const context = page.mainFrame().browsingContext;
+  let next = 0;
+  const finger = (id, actions) => ({type: 'pointer', id, parameters: {pointerType: 'touch'}, actions});
+  return {
+    async start([x, y]) {
+      const id = `finger${next++}`;
+      await context.performActions([finger(id, [{type: 'pointerMove', x, y}, {type: 'pointerDown', button: 0}])]);
+      down.push(id);
+    },
+    move: ([x, y]) => context.performActions([finger(down[0], [{type: 'pointerMove', x, y}])]),
+    async lift() {
+      await context.performActions(down.map((id) => finger(id, [{type: 'pointerUp', button: 0}])));
+      down.length = 0;
+    },
+  };
 }
 
 // Chromium only: a pen's tip (left) or barrel button (right) pressed or released at a point.
@@ -56,11 +97,11 @@ async function compatUps(page) {
 
 // A tap at a point, once its browser-made mouse events have come too (Chromium sends them
 // a few milliseconds after the touch ends). Returns how many paints of the field it gave.
-async function tap(page, client, point) {
+async function tap(page, screen, point) {
   const before = await presents(page);
   const ups = await compatUps(page);
-  await fingers(client, 'touchStart', [point]);
-  await fingers(client, 'touchEnd');
+  await screen.start(point);
+  await screen.lift();
   await waitFor(page, async () => (await compatUps(page)) > ups, 'the mouse events after the tap');
   return (await presents(page)) - before;
 }
@@ -80,7 +121,7 @@ function centre(box) {
 const modeWords = [cases.instructionLines[7], cases.instructionLines[9]].map((line) => line.split(':')[0]);
 
 test('without a keyboard: the mode buttons start a series, and taps play it whole', async () => {
-  const {page, client, errors} = await touchPage();
+  const {page, screen, errors} = await touchPage();
   const shown = await modeButtons(page);
   assert.deepEqual(shown.map((button) => button.text), modeWords);
   assert.deepEqual(modeWords, ['R - Mode r\u00e9flexe', 'A - Mode anticipation']);
@@ -95,7 +136,7 @@ test('without a keyboard: the mode buttons start a series, and taps play it whol
 
   // Each tap is one press and one release: the mouse events after it score nothing more.
   const sent = [performance.now()];
-  assert.equal(await tap(page, client, centre(shown[0].box)), 1, 'the first target');
+  assert.equal(await tap(page, screen, centre(shown[0].box)), 1, 'the first target');
   // The first target was up before the tap's mouse events had all come.
   const seen = [performance.now()];
   assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [false, false]);
@@ -108,9 +149,9 @@ test('without a keyboard: the mode buttons start a series, and taps play it whol
     const [x, y] = pressPoint(field.red, offsets[i][0], offsets[i][1]);
     const before = await presents(page);
     const ups = await compatUps(page);
-    await fingers(client, 'touchStart', [[origin.x + x, origin.y + y]]);
+    await screen.start([origin.x + x, origin.y + y]);
     sent.push(performance.now());
-    await fingers(client, 'touchEnd');
+    await screen.lift();
     await waitFor(page, async () => (await presents(page)) > before, `the field after tap ${i + 1}`);
     seen.push(performance.now());
     await waitFor(page, async () => (await compatUps(page)) > ups, `the mouse events after tap ${i + 1}`);
@@ -121,37 +162,43 @@ test('without a keyboard: the mode buttons start a series, and taps play it whol
   assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [true, true]);
 
   const button = await page.$eval('#client button', (element) => element.getBoundingClientRect().toJSON());
-  await tap(page, client, centre(button));
+  await tap(page, screen, centre(button));
   const copied = await readClipboard(page, (text) => text.startsWith('Vos pires perfs'));
   assert.equal(copied, copiedFromReport(report.lines));
   const verdict = checkSeries(copied, offsets, sent, seen);
   assert.ok(verdict.ok, `${verdict.why}\n${verdict.log}`);
 
-  await tap(page, client, centre((await modeButtons(page))[1].box));
+  await tap(page, screen, centre((await modeButtons(page))[1].box));
   const field = await readField(page);
   assert.ok(field.red && field.blue, 'a series in mode A');
   assert.deepEqual(errors, []);
   await page.close();
 });
 
-test('the mode buttons are reached by Tab, read as buttons, and act as the keys', async () => {
-  const {page, client, errors} = await touchPage();
+test('the mode buttons are reached by Tab and act as the keys', async () => {
+  const {page, errors} = await touchPage();
   const focused = [];
   for (let i = 0; i < 2; ++i) {
     await page.keyboard.press('Tab');
     focused.push(await page.evaluate(() => document.activeElement.textContent));
   }
   assert.deepEqual(focused, modeWords);
-  for (const [i, words] of modeWords.entries()) {
-    const node = await axNode(client, `document.querySelectorAll('#modes button')[${i}]`);
-    assert.deepEqual([node.role, node.name], ['button', words]);
-  }
   // Enter on the focused A button starts a series in A.
-  await page.keyboard.press('Enter');
+  await pressFocused(page, 'Enter');
   const field = await readField(page);
   assert.ok(field.red && field.blue, 'a series in mode A');
   // While it runs, the buttons are gone; a series runs on.
   assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [false, false]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a screen reader reads the mode buttons as buttons', {skip: accessibility}, async () => {
+  const {page, client, errors} = await touchPage();
+  for (const [i, words] of modeWords.entries()) {
+    const node = await axNode(client, `document.querySelectorAll('#modes button')[${i}]`);
+    assert.deepEqual([node.role, node.name], ['button', words]);
+  }
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -167,8 +214,8 @@ const lifts = [
 ];
 
 for (const lift of lifts) {
-  test(`press on the target, release: ${lift.name}`, async () => {
-    const {page, client, errors} = await touchPage();
+  test(`press on the target, release: ${lift.name}`, {skip: lift.input === 'pen' && pens}, async () => {
+    const {page, client, screen, errors} = await touchPage();
     await page.keyboard.press('r');
     const target = (await readField(page)).red;
     const origin = await fieldOrigin(page);
@@ -177,9 +224,9 @@ for (const lift of lifts) {
     const before = await presents(page);
     // A finger that moves is no tap: no mouse events follow it. A pen's come with it.
     if (lift.input === 'finger') {
-      await fingers(client, 'touchStart', [down]);
-      await fingers(client, 'touchMove', [up]);
-      await fingers(client, 'touchEnd');
+      await screen.start(down);
+      await screen.move(up);
+      await screen.lift();
     } else {
       await pen(client, 'mousePressed', down, lift.button);
       await pen(client, 'mouseMoved', up, lift.button);
@@ -194,29 +241,29 @@ for (const lift of lifts) {
 }
 
 test('only the first finger counts', async () => {
-  const {page, client, errors} = await touchPage();
+  const {page, screen, errors} = await touchPage();
   await page.keyboard.press('r');
   const target = (await readField(page)).red;
   const origin = await fieldOrigin(page);
   const onTarget = [origin.x + target.x, origin.y + target.y];
   // A first finger off the window, a second on the target: nothing.
   let before = await presents(page);
-  await fingers(client, 'touchStart', [[origin.x - 30, origin.y + 200]]);
-  await fingers(client, 'touchStart', [[origin.x - 30, origin.y + 200], onTarget]);
-  await fingers(client, 'touchEnd');
+  await screen.start([origin.x - 30, origin.y + 200]);
+  await screen.start(onTarget);
+  await screen.lift();
   assert.equal(await presents(page), before);
   // A first finger on the target, a second elsewhere on the field: one press and release.
   before = await presents(page);
-  await fingers(client, 'touchStart', [onTarget]);
-  await fingers(client, 'touchStart', [onTarget, [origin.x + 5, origin.y + 5]]);
-  await fingers(client, 'touchEnd');
+  await screen.start(onTarget);
+  await screen.start([origin.x + 5, origin.y + 5]);
+  await screen.lift();
   assert.equal(await presents(page), before + 1);
   assert.deepEqual(errors, []);
   await page.close();
 });
 
 test('a touch neither scrolls, zooms, selects nor opens a menu on the field, nor anywhere during a series', async () => {
-  const {page, client} = await touchPage();
+  const {page, screen} = await touchPage();
   const origin = await fieldOrigin(page);
   const state = () => page.evaluate(() => {
     const style = (element) => {
@@ -231,41 +278,48 @@ test('a touch neither scrolls, zooms, selects nor opens a menu on the field, nor
   });
   const idle = ['auto', 'auto'];
   const held = ['none', 'none'];
-  await tap(page, client, [origin.x - 30, origin.y + 200]);
+  await tap(page, screen, [origin.x - 30, origin.y + 200]);
   assert.deepEqual(await state(), {field: held, page: idle, html: idle, menuPrevented: false});
-  await tap(page, client, centre((await modeButtons(page))[0].box));
-  await tap(page, client, [origin.x - 30, origin.y + 200]);
+  await tap(page, screen, centre((await modeButtons(page))[0].box));
+  await tap(page, screen, [origin.x - 30, origin.y + 200]);
   assert.deepEqual(await state(), {field: held, page: held, html: held, menuPrevented: true});
   await page.close();
 });
 
 test('a finger or a pen used while the program starts is handled once it has started', async () => {
-  const {page, client, errors} = await touchPage({held: true});
+  const {page, client, screen, errors} = await touchPage({held: true});
   const origin = await fieldOrigin(page);
   const [reflex] = await modeButtons(page);
-  await tap(page, client, centre(reflex.box));
-  await tap(page, client, [origin.x + 10, origin.y + 10]);
-  await pen(client, 'mousePressed', [origin.x + 10, origin.y + 10], 'left');
-  await pen(client, 'mouseReleased', [origin.x + 10, origin.y + 10], 'left');
+  await tap(page, screen, centre(reflex.box));
+  await tap(page, screen, [origin.x + 10, origin.y + 10]);
+  let releases = 1;
+  if (!pens) {
+    await pen(client, 'mousePressed', [origin.x + 10, origin.y + 10], 'left');
+    await pen(client, 'mouseReleased', [origin.x + 10, origin.y + 10], 'left');
+    releases++;
+  }
   assert.equal(await presents(page), 0);
   await startProgram(page);
   // Shown, then the first target, then one paint for each kept release.
-  await waitFor(page, async () => (await presents(page)) >= 4, 'the kept input handled');
-  assert.equal(await presents(page), 4);
+  await waitFor(page, async () => (await presents(page)) >= 2 + releases, 'the kept input handled');
+  assert.equal(await presents(page), 2 + releases);
   assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [false, false]);
   assert.deepEqual(errors, []);
   await page.close();
 });
 
 test('with a mouse and no touch screen there are no mode buttons', async () => {
-  const {page} = await open(chromium.browser);
+  // Firefox takes its pointers from its preferences, read once as it starts.
+  const mouseOnly = engine === 'chromium' ? null : await launch();
+  const {page} = await open((mouseOnly || touchBrowser).browser);
   assert.equal(await page.evaluate(() => matchMedia('(any-pointer: coarse)').matches), false);
   assert.equal(await page.$('#modes'), null);
   await page.close();
+  if (mouseOnly) await mouseOnly.close();
 });
 
-test('a screen reader hears the report when it appears, and the field has a French name', async () => {
-  const {page, client, errors} = await touchPage();
+test('a screen reader hears the report when it appears, and the field has a French name', {skip: accessibility}, async () => {
+  const {page, client, screen, errors} = await touchPage();
   const field = await axNode(client, "document.getElementById('field')");
   assert.deepEqual([field.role, field.name], ['image', 'Terrain des cibles']);
 
@@ -277,11 +331,11 @@ test('a screen reader hears the report when it appears, and the field has a Fren
       shown: label.checkVisibility()};
   });
   assert.deepEqual(await report(), {region: 'client', politeness: 'polite', shown: false});
-  await tap(page, client, centre((await modeButtons(page))[0].box));
+  await tap(page, screen, centre((await modeButtons(page))[0].box));
   const origin = await fieldOrigin(page);
   for (let i = 0; i < 20; ++i) {
     const {red} = await readField(page);
-    await tap(page, client, [origin.x + red.x, origin.y + red.y]);
+    await tap(page, screen, [origin.x + red.x, origin.y + red.y]);
   }
   assert.deepEqual(await report(), {region: 'client', politeness: 'polite', shown: true});
   const [, shown] = await labels(page);
