@@ -82,6 +82,20 @@ var Pivolette = (function () {
     if (!width || !size) return false;
     var viewWidth = document.documentElement.clientWidth;
     var viewHeight = document.documentElement.clientHeight;
+    // The mode buttons keep a strip of the viewport to themselves, below the window or, on a
+    // short landscape screen, left of it; they keep it while hidden during a series, so that
+    // the window does not move when one starts.
+    var spareLeft = 0;
+    var modes = document.getElementById('modes');
+    if (modes) {
+      var strip = modes.getBoundingClientRect();
+      if (getComputedStyle(modes).flexDirection === 'column') {
+        spareLeft = Math.min(viewWidth, strip.right);
+        viewWidth -= spareLeft;
+      } else {
+        viewHeight = Math.max(0, Math.min(viewHeight, strip.top));
+      }
+    }
     var deviceWidth = Math.max(size, Math.round(size * ratio));
     // One device pixel to spare, for the rounding of the field's place below.
     var fit = Math.min((viewWidth * ratio - 1) / width, (viewHeight * ratio - 1) / height);
@@ -94,9 +108,10 @@ var Pivolette = (function () {
     var fieldTop = frame.clientTop + client.offsetTop + field.offsetTop;
     // The field's first device pixel, from the window centred; a window too large for the
     // viewport starts at its left or top edge.
-    var left = Math.max(0, (viewWidth - width * scale) / 2);
+    var left = spareLeft + Math.max(0, (viewWidth - width * scale) / 2);
     var top = Math.max(0, (viewHeight - height * scale) / 2);
-    var deviceLeft = Math.max(Math.floor(ratio * (left + scale * fieldLeft)), Math.ceil(ratio * scale * fieldLeft - 1e-6));
+    var deviceLeft = Math.max(Math.floor(ratio * (left + scale * fieldLeft)),
+      Math.ceil(ratio * (spareLeft + scale * fieldLeft) - 1e-6));
     var deviceTop = Math.max(Math.floor(ratio * (top + scale * fieldTop)), Math.ceil(ratio * scale * fieldTop - 1e-6));
     // Whole CSS pixels through left and top; what remains, and the scale, through a transform,
     // which unlike a layout position is not rounded to a fraction of a CSS pixel.
@@ -200,8 +215,8 @@ var Pivolette = (function () {
     setBox(label, Math.trunc(size / 2) - Math.trunc(width / 2), Math.trunc(size / 2) - Math.trunc(height / 2), width, height);
     client.appendChild(label);
     document.getElementById('window').hidden = false;
-    place();
     if (matchMedia('(any-pointer: coarse)').matches) addModeButtons(firstScreen.text);
+    place();
   }
 
   // The program's WebAssembly module sits in the page as base64, beside its script: decoded

@@ -14,7 +14,9 @@
 #
 # usage: check-installer.sh CPACK CPACK_CONFIG WORK_DIR WINE_ENV PROGRAM
 #   PROGRAM  the pivolette.exe the installer must carry
-set -euo pipefail
+set -eEuo pipefail
+# A step that stops the check says where.
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?" >&2' ERR
 cpack=$1 config=$2 work=$3 wine_env=$4 program=$5
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tools/poll.sh

@@ -24,7 +24,7 @@ const accessibility = onlyChromium('reads the accessibility tree');
 
 // A touch screen and a coarse pointer, set before the page is read, since the page looks at
 // its pointers when it draws its first screen.
-async function touchPage({held = false} = {}) {
+async function touchPage({held = false, viewport = {}} = {}) {
   const page = await touchBrowser.browser.newPage();
   let client = null;
   if (engine === 'chromium') {
@@ -37,7 +37,7 @@ async function touchPage({held = false} = {}) {
     window.__compatUps = 0;
     window.addEventListener('mouseup', () => window.__compatUps++, true);
   });
-  const {errors} = await open(touchBrowser.browser, {page, held});
+  const {errors} = await open(touchBrowser.browser, {page, held, ...viewport});
   return {page, client, screen: touchScreen(page, client), errors};
 }
 
@@ -109,7 +109,7 @@ async function tap(page, screen, point) {
 async function modeButtons(page) {
   return page.$$eval('#modes button', (buttons) => buttons.map((button) => {
     const box = button.getBoundingClientRect();
-    return {text: button.textContent, visible: button.checkVisibility(),
+    return {text: button.textContent, visible: button.checkVisibility({visibilityProperty: true}),
       box: {x: box.x, y: box.y, width: box.width, height: box.height}};
   }));
 }
@@ -345,3 +345,32 @@ test('a screen reader hears the report when it appears, and the field has a Fren
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// Phones held either way: the mode buttons never lie over the window, and the window stays
+// where it is when a series starts and they are hidden.
+const phoneScreens = [
+  {name: 'portrait, 320 x 568 at ratio 2', width: 320, height: 568, ratio: 2},
+  {name: 'landscape, 568 x 320 at ratio 2', width: 568, height: 320, ratio: 2},
+  {name: 'landscape, 844 x 390 at ratio 3', width: 844, height: 390, ratio: 3},
+];
+for (const phone of phoneScreens) {
+  test(`the mode buttons beside the window, which stays put as a series starts: ${phone.name}`, async () => {
+    const {page, screen, errors} = await touchPage({viewport: phone});
+    const frame = () => page.$eval('#window', (element) => element.getBoundingClientRect().toJSON());
+    const before = await frame();
+    assert.ok(before.left >= 0 && before.top >= 0 && before.right <= phone.width + 0.5 &&
+      before.bottom <= phone.height + 0.5, `the whole window on the screen: ${JSON.stringify(before)}`);
+    const shown = await modeButtons(page);
+    for (const {box, text} of shown) {
+      const apart = box.x >= before.right || box.x + box.width <= before.left ||
+        box.y >= before.bottom || box.y + box.height <= before.top;
+      assert.ok(apart, `${text} at ${JSON.stringify(box)} lies over the window at ${JSON.stringify(before)}`);
+    }
+    await tap(page, screen, centre(shown[0].box));
+    assert.ok((await readField(page)).red, 'a series started');
+    assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [false, false]);
+    assert.deepEqual(await frame(), before, 'the window where it was');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}

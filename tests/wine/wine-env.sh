@@ -54,15 +54,26 @@ server_listening() {
 # Nothing started here may inherit the lock (descriptor 9) or ctest's pipes.
 # The persistent server spares each test program the 3 s start of a session.
 start_server() {
-    setsid "$wineserver" -f -p </dev/null >>"$log" 2>&1 9>&- &
-    echo $! >"$root/wineserver.pid"
-    # A Wine program started before the server listens would start a second, passing
-    # server; this one would then give up and the session would end with that program.
-    if ! poll 400 server_listening; then
-        cat "$log" >&2
-        echo "wine-env: wineserver did not start" >&2
-        return 1
-    fi
+    local attempt pid
+    for attempt in 1 2 3; do
+        setsid "$wineserver" -f -p </dev/null >>"$log" 2>&1 9>&- &
+        pid=$!
+        echo "$pid" >"$root/wineserver.pid"
+        # A Wine program started before the server listens would start a second, passing
+        # server; this one would then give up and the session would end with that program.
+        poll 400 server_listening && return 0
+        # Seen once on a loaded machine, with nothing in the log: try again, and say so.
+        if kill -0 "$pid" 2>/dev/null; then
+            echo "wine-env: wineserver $pid runs but does not listen (attempt $attempt)" >>"$log"
+            kill -KILL "$pid" 2>/dev/null || true
+            poll 200 bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid" || true
+        else
+            echo "wine-env: wineserver $pid ended before it listened (attempt $attempt)" >>"$log"
+        fi
+    done
+    cat "$log" >&2
+    echo "wine-env: wineserver did not start" >&2
+    return 1
 }
 
 # The session's desktop shell (explorer.exe /desktop) runs.
