@@ -89,8 +89,12 @@ export async function launch({touchScreen = false} = {}) {
 // has to come from the keyboard (xKey), which the protocol does not send.
 async function launchFirefox({touchScreen}) {
   const x = await startXServer();
-  // What (any-pointer) and (pointer) match: 1 is coarse, without fine (2) or hover (4).
-  const pointer = touchScreen ? {'ui.allPointerCapabilities': 1, 'ui.primaryPointerCapabilities': 1} : {};
+  // What (any-pointer) and (pointer) match: 1 is coarse, without fine (2) or hover (4). A
+  // finger held longer than apz.max_tap_time (a few hundred ms) is no tap, and gives neither
+  // a click nor its mouse events: a test's tap on a busy machine can take that long between
+  // its press and its lift, as no person's does.
+  const pointer = touchScreen ? {'ui.allPointerCapabilities': 1, 'ui.primaryPointerCapabilities': 1,
+    'apz.max_tap_time': 60000} : {};
   const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: process.env.PIVOLETTE_FIREFOX || '/usr/bin/firefox-esr',
