@@ -11,7 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {fileUrl} from '../../tests/web/harness.mjs';
-import {chromium, firefox, webkit} from './engines.mjs';
+import {chromium, firefox, timingHooks as hooks, webkit} from './engines.mjs';
 
 const floorUrl = pathToFileURL(path.join(path.dirname(new URL(import.meta.url).pathname), 'floor.html')).href;
 const runs = Number(process.env.PIVOLETTE_BENCH_RUNS || 15);
@@ -19,58 +19,6 @@ const clicks = Number(process.env.PIVOLETTE_BENCH_CLICKS || 300);
 const chosen = (process.env.PIVOLETTE_BENCH_ENGINES || 'chromium,firefox,webkit,phone').split(',');
 const idleMs = 5000;
 const viewport = {width: 800, height: 700};
-
-// Timing hooks, the same for both pages and every engine, all by performance.now() (from
-// navigation start): the first frame that shows the 12 lines and the field; the first
-// drawing on the field by the page's script (from then on, input is handled as it comes);
-// and for each release the next frame's start after it.
-function hooks() {
-  window.__bench = {firstScreen: 0, ready: 0, latencies: [], steps: {}};
-  // The steps of a program's start, for the breakdown: its script run, its module compiled
-  // and instantiated.
-  const step = (name) => { window.__bench.steps[name] = window.__bench.steps[name] || performance.now(); };
-  const appendChild = Node.prototype.appendChild;
-  Node.prototype.appendChild = function (child) {
-    if (child.tagName !== 'SCRIPT') return appendChild.call(this, child);
-    step('script run');
-    const result = appendChild.call(this, child);
-    step('script ran');
-    return result;
-  };
-  for (const name of ['compile', 'instantiate']) {
-    const original = WebAssembly[name];
-    WebAssembly[name] = function (...args) {
-      step(`${name} called`);
-      return original.apply(this, args).then((value) => {
-        step(`${name} done`);
-        return value;
-      });
-    };
-  }
-  for (const name of ['drawImage', 'fillRect', 'putImageData']) {
-    const original = CanvasRenderingContext2D.prototype[name];
-    CanvasRenderingContext2D.prototype[name] = function (...args) {
-      if (this.canvas.id === 'field' && !window.__bench.ready) window.__bench.ready = performance.now();
-      return original.apply(this, args);
-    };
-  }
-  const shown = () => {
-    const field = document.getElementById('field');
-    const window_ = document.getElementById('window');
-    return field && (!window_ || !window_.hidden) && document.body.innerText.includes('la cible suivante.');
-  };
-  const watch = () => requestAnimationFrame(() => {
-    if (shown()) {
-      window.__bench.firstScreen = performance.now();
-    } else {
-      watch();
-    }
-  });
-  watch();
-  window.addEventListener('mouseup', (event) => {
-    requestAnimationFrame(() => window.__bench.latencies.push(performance.now() - event.timeStamp));
-  }, true);
-}
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);

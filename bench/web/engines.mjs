@@ -48,13 +48,14 @@ export function treeCpuMs(rootPid) {
 }
 
 // Chromium, headless; with phone set, a 390 x 844 CSS pixel touch screen at ratio 3 with
-// the page's CPU slowed 4 times.
+// the page's CPU slowed 4 times. open() may be given a function to call with the page's
+// DevTools session before it navigates (to start a trace or a profile).
 export async function chromium({phone = false} = {}) {
   const launched = await launchChromium();
   const pid = launched.browser.process().pid;
   return {
     name: phone ? 'Chromium, phone' : 'Chromium',
-    async open(url, hooks, viewport) {
+    async open(url, hooks, viewport, beforeNavigation) {
       const page = await launched.browser.newPage();
       const session = await page.createCDPSession();
       await session.send('Performance.enable');
@@ -65,6 +66,7 @@ export async function chromium({phone = false} = {}) {
         await page.setViewport(viewport);
       }
       await page.evaluateOnNewDocument(hooks);
+      if (beforeNavigation) await beforeNavigation(session);
       await page.goto(url);
       const metric = async (name) => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
       return {
@@ -170,4 +172,61 @@ export async function webkit() {
       fs.rmSync(folder, {recursive: true, force: true});
     },
   };
+}
+
+// Timing hooks, the same for both pages and every engine, all by performance.now() (from
+// navigation start): the first frame that shows the 12 lines and the field; the first
+// drawing on the field by the page's script (from then on, input is handled as it comes);
+// and for each release the next frame's start after it. The first two are also user-timing
+// marks, which a trace holds with the thread's clock (bench/web/thread-time.mjs).
+export function timingHooks() {
+  window.__bench = {firstScreen: 0, ready: 0, latencies: [], steps: {}};
+  // The steps of a program's start, for the breakdown: its script run, its module compiled
+  // and instantiated.
+  const step = (name) => { window.__bench.steps[name] = window.__bench.steps[name] || performance.now(); };
+  const appendChild = Node.prototype.appendChild;
+  Node.prototype.appendChild = function (child) {
+    if (child.tagName !== 'SCRIPT') return appendChild.call(this, child);
+    step('script run');
+    const result = appendChild.call(this, child);
+    step('script ran');
+    return result;
+  };
+  for (const name of ['compile', 'instantiate']) {
+    const original = WebAssembly[name];
+    WebAssembly[name] = function (...args) {
+      step(`${name} called`);
+      return original.apply(this, args).then((value) => {
+        step(`${name} done`);
+        return value;
+      });
+    };
+  }
+  for (const name of ['drawImage', 'fillRect', 'putImageData']) {
+    const original = CanvasRenderingContext2D.prototype[name];
+    CanvasRenderingContext2D.prototype[name] = function (...args) {
+      if (this.canvas.id === 'field' && !window.__bench.ready) {
+        window.__bench.ready = performance.now();
+        performance.mark('bench input handled');
+      }
+      return original.apply(this, args);
+    };
+  }
+  const shown = () => {
+    const field = document.getElementById('field');
+    const window_ = document.getElementById('window');
+    return field && (!window_ || !window_.hidden) && document.body.innerText.includes('la cible suivante.');
+  };
+  const watch = () => requestAnimationFrame(() => {
+    if (shown()) {
+      window.__bench.firstScreen = performance.now();
+      performance.mark('bench first screen');
+    } else {
+      watch();
+    }
+  });
+  watch();
+  window.addEventListener('mouseup', (event) => {
+    requestAnimationFrame(() => window.__bench.latencies.push(performance.now() - event.timeStamp));
+  }, true);
 }

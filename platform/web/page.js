@@ -5,6 +5,8 @@ mergeInto(LibraryManager.library, {
   $PV: {
     elements: [],
     formId: -1,
+    // Whether the program shows its window (the first screen shows it before).
+    formShown: false,
     leftCaptured: false,
     leftElsewhere: false,
     // The finger or pen on the field: its pointer and the button it stands for.
@@ -247,7 +249,8 @@ mergeInto(LibraryManager.library, {
       var field = PV.field();
       field.style.width = width + 'px';
       field.style.height = height + 'px';
-      Pivolette.place();
+      // Placing lays the page out; until the program shows its window, that waits for it.
+      if (PV.formShown) Pivolette.place();
       return;
     }
     Pivolette.setBox(element, left, top, width, height);
@@ -257,6 +260,7 @@ mergeInto(LibraryManager.library, {
   pv_set_visible: function (id, visible) {
     var element = id === PV.formId ? document.getElementById('window') : PV.elements[id];
     element.hidden = !visible;
+    if (id === PV.formId) PV.formShown = !!visible;
     if (id === PV.formId && visible) Pivolette.place();
     PV.updateRunning();
   },
@@ -339,7 +343,12 @@ mergeInto(LibraryManager.library, {
           for (var x = 0; !changed && x < width; ++x) changed = source[start + x] !== shown[start + x];
           if (changed) {
             var at = y * deviceWidth;
-            for (var column = 0; column < deviceWidth; ++column) out[at + column] = source[start + columns[column]];
+            if (deviceWidth === width) {
+              // One device pixel per field pixel across: the row as it is.
+              out.set(source.subarray(start, start + width), at);
+            } else {
+              for (var column = 0; column < deviceWidth; ++column) out[at + column] = source[start + columns[column]];
+            }
           }
         }
       } else if (changed) {

@@ -93,3 +93,51 @@ TEST(PixelImage, CopyPutsTheSourceAtItsPlace) {
     CopyImage(Target, -1, -1, Source);
     EXPECT_EQ(Target.Pixel(0, 0), clWhite);
 }
+
+// Rectangles and copies cut by each edge of the image, thin ones, and a clear pen or brush:
+// every pixel as the outline-and-fill rule gives it, the rest untouched.
+TEST(PixelImage, RectanglesAndCopiesFollowTheRuleAtEveryPixel) {
+    struct TCase {
+        int X1, Y1, X2, Y2;
+        std::optional<TColor> Pen, Brush;
+    };
+    const TCase Cases[] = {
+        {2, 3, 9, 7, clBlack, clRed},      {-3, -2, 4, 5, clBlack, clRed},
+        {6, 5, 15, 14, clBlack, clRed},    {-5, -5, 20, 20, clBlack, clRed},
+        {4, 4, 5, 9, clBlack, clRed},      {3, 6, 9, 7, clBlack, clRed},
+        {1, 1, 8, 8, std::nullopt, clRed}, {1, 1, 8, 8, clBlack, std::nullopt},
+        {9, 2, 4, 8, clBlack, clRed},      {12, 2, 20, 8, clBlack, clRed},
+    };
+    constexpr TColor Before = RGBColor(9, 9, 9);
+    for (const TCase& Case : Cases) {
+        TPixelImage Image;
+        Image.Resize(10, 9);
+        DrawRectangle(Image, 0, 0, 10, 9, {Before, Before});
+        DrawRectangle(Image, Case.X1, Case.Y1, Case.X2, Case.Y2, {Case.Pen, Case.Brush});
+        for (int Y = 0; Y < 9; ++Y) {
+            for (int X = 0; X < 10; ++X) {
+                const bool Inside = X >= Case.X1 && X < Case.X2 && Y >= Case.Y1 && Y < Case.Y2;
+                const bool Edge =
+                    X == Case.X1 || X == Case.X2 - 1 || Y == Case.Y1 || Y == Case.Y2 - 1;
+                const std::optional<TColor> Drawn = Edge && Case.Pen ? Case.Pen : Case.Brush;
+                const TColor Expected = Inside && Drawn ? *Drawn : Before;
+                ASSERT_EQ(Image.Pixel(X, Y), Expected)
+                    << "rectangle " << Case.X1 << "," << Case.Y1 << "," << Case.X2 << "," << Case.Y2
+                    << " at " << X << ", " << Y;
+            }
+        }
+        // The same image copied at the same offsets: only the overlap moves.
+        TPixelImage Target;
+        Target.Resize(10, 9);
+        CopyImage(Target, Case.X1, Case.Y1, Image);
+        for (int Y = 0; Y < 9; ++Y) {
+            for (int X = 0; X < 10; ++X) {
+                const TColor Expected = Image.Pixel(X - Case.X1, Y - Case.Y1);
+                const bool Covered =
+                    X - Case.X1 >= 0 && X - Case.X1 < 10 && Y - Case.Y1 >= 0 && Y - Case.Y1 < 9;
+                ASSERT_EQ(Target.Pixel(X, Y), Covered ? Expected : clWhite)
+                    << "copy at " << Case.X1 << "," << Case.Y1 << ": " << X << ", " << Y;
+            }
+        }
+    }
+}
