@@ -9,6 +9,8 @@ mergeInto(LibraryManager.library, {
     formShown: false,
     leftCaptured: false,
     leftElsewhere: false,
+    // A side button is down that the browser reports as the left one (sideButton).
+    sideDown: false,
     // The finger or pen on the field: its pointer and the button it stands for.
     contact: null,
     ready: false,
@@ -41,6 +43,11 @@ mergeInto(LibraryManager.library, {
       var y = Math.floor(at[1] * ratio - Math.round(box.top * ratio) + 1 / 256);
       return [Pivolette.fieldPixel(x, PV.field().offsetWidth, device.width),
         Pivolette.fieldPixel(y, PV.field().offsetHeight, device.height)];
+    },
+    // WebKitGTK reports a mouse's side buttons as button 0, the left one's number, but with no
+    // bit in buttons; a left press always has its bit there.
+    sideButton: function (event) {
+      return event.type === 'mousedown' && event.button === 0 && event.buttons === 0;
     },
     shift: function (event) {
       var shift = 0;
@@ -79,7 +86,7 @@ mergeInto(LibraryManager.library, {
     onMouseDown: function (event) {
       // No focus change, text selection or middle-button autoscroll from the field.
       event.preventDefault();
-      if (event.button > 2 || PV.dialogOpen() || Pivolette.fromTouch(event)) return;
+      if (event.button > 2 || PV.sideButton(event) || PV.dialogOpen() || Pivolette.fromTouch(event)) return;
       if (event.button === 0) PV.leftCaptured = true;
       var at = PV.fieldPoint(event);
       _pv_mouse(PV.formId, 1, event.button, PV.shift(event), at[0], at[1]);
@@ -87,12 +94,22 @@ mergeInto(LibraryManager.library, {
     // A left press on a label, on the button or off the window is not the window's, nor
     // is its release, wherever that happens.
     onAnyMouseDown: function (event) {
+      if (PV.sideButton(event)) {
+        PV.sideDown = true;
+        return;
+      }
       if (event.button === 0 && !Pivolette.fromTouch(event)) PV.leftElsewhere = event.target !== PV.field();
     },
     // The left button's release is the window's wherever it happens while it holds the
     // capture; any other release only over the field.
     onMouseUp: function (event) {
       if (event.button > 2 || Pivolette.fromTouch(event)) return;
+      // The side button's release, also reported as button 0: with the left button still down,
+      // or with no left press to end.
+      if (event.button === 0 && PV.sideDown && ((event.buttons & 1) || !(PV.leftCaptured || PV.leftElsewhere))) {
+        PV.sideDown = false;
+        return;
+      }
       var captured = event.button === 0 && PV.leftCaptured;
       var elsewhere = event.button === 0 && PV.leftElsewhere;
       if (event.button === 0) PV.leftCaptured = PV.leftElsewhere = false;

@@ -73,7 +73,6 @@ var Pivolette = (function () {
   // in device pixels changed.
   function place() {
     var frame = document.getElementById('window');
-    var client = document.getElementById('client');
     var field = document.getElementById('field');
     var ratio = window.devicePixelRatio || 1;
     var width = frame.offsetWidth;
@@ -103,9 +102,15 @@ var Pivolette = (function () {
       deviceWidth = Math.max(size, Math.floor(size * fit));
     }
     var scale = Math.abs(deviceWidth - size * ratio) < 1e-3 ? 1 : deviceWidth / (size * ratio);
-    // Where the field lies in the window, unscaled.
-    var fieldLeft = frame.clientLeft + client.offsetLeft + field.offsetLeft;
-    var fieldTop = frame.clientTop + client.offsetTop + field.offsetTop;
+    // Where the field lies in the window, unscaled, as laid out: Firefox draws a border whole
+    // device pixels wide, so that a 1px border is 0.8 CSS pixels at a ratio of 1.25. Measured
+    // without the transform; layouts place boxes on 1/60 (Firefox) or 1/64 (Chromium) of a
+    // CSS pixel, and the float's error goes.
+    frame.style.transform = '';
+    var frameBox = frame.getBoundingClientRect();
+    var fieldBox = field.getBoundingClientRect();
+    var fieldLeft = Math.round((fieldBox.left - frameBox.left) * 960) / 960;
+    var fieldTop = Math.round((fieldBox.top - frameBox.top) * 960) / 960;
     // The field's first device pixel, from the window centred; a window too large for the
     // viewport starts at its left or top edge.
     var left = spareLeft + Math.max(0, (viewWidth - width * scale) / 2);
@@ -131,14 +136,16 @@ var Pivolette = (function () {
 
   // Where a mouse event happened, in CSS pixels of the viewport, as exactly as the browser
   // tells: a mouse event gives whole CSS pixels, its pointer event the point itself, which
-  // names the device pixel when a CSS pixel covers several.
+  // names the device pixel when a CSS pixel covers several. Chromium cuts the mouse event's
+  // point down to a whole CSS pixel, Firefox rounds it to the nearest: either way it is
+  // within a CSS pixel of its pointer event's.
   var pointer = null;
   function trackPointer(event) {
     pointer = {x: event.clientX, y: event.clientY, time: event.timeStamp};
   }
   function exactPoint(event) {
-    if (pointer && pointer.time === event.timeStamp && Math.floor(pointer.x) === event.clientX &&
-        Math.floor(pointer.y) === event.clientY) {
+    if (pointer && pointer.time === event.timeStamp && Math.abs(pointer.x - event.clientX) < 1 &&
+        Math.abs(pointer.y - event.clientY) < 1) {
       return [pointer.x, pointer.y];
     }
     return [event.clientX, event.clientY];

@@ -64,10 +64,13 @@ export function toCp1252(text) {
 
 // A browser of its own, with an empty profile and nothing that talks to the network. With
 // touchScreen, Firefox takes its only pointer to be a coarse one, as a phone's finger is;
-// Chromium emulates that page by page (touch.test.mjs).
-export async function launch({touchScreen = false} = {}) {
+// Chromium emulates that page by page (touch.test.mjs). In Firefox, devicePixels renders the
+// whole window at that many device pixels to the CSS pixel, as on a high-density screen: its
+// X pixels are then the page's device pixels.
+export async function launch({touchScreen = false, devicePixels} = {}) {
+  if (devicePixels && engine !== 'firefox') throw new Error('only Firefox is launched at a ratio of its own');
   if (engine === 'webkit') return launchWebKit();
-  if (engine === 'firefox') return launchFirefox({touchScreen});
+  if (engine === 'firefox') return launchFirefox({touchScreen, devicePixels});
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.PIVOLETTE_CHROMIUM || '/usr/bin/chromium',
@@ -87,8 +90,9 @@ export async function launch({touchScreen = false} = {}) {
 
 // Firefox on a private X server rather than headless: a key that presses a focused button
 // has to come from the keyboard (xKey), which the protocol does not send.
-async function launchFirefox({touchScreen}) {
-  const x = await startXServer();
+async function launchFirefox({touchScreen, devicePixels}) {
+  // Room for a window three times the size of the largest viewport the tests ask for.
+  const x = await startXServer(devicePixels ? {width: 4096, height: 3072} : {});
   // What (any-pointer) and (pointer) match: 1 is coarse, without fine (2) or hover (4). A
   // finger held longer than apz.max_tap_time (a few hundred ms) is no tap, and gives neither
   // a click nor its mouse events: a test's tap on a busy machine can take that long between
@@ -107,6 +111,7 @@ async function launchFirefox({touchScreen}) {
       'datareporting.policy.dataSubmissionEnabled': false,
       'toolkit.telemetry.reportingpolicy.firstRun': false,
       ...pointer,
+      ...(devicePixels ? {'layout.css.devPixelsPerPx': String(devicePixels)} : {}),
     },
   });
   browser.x = x;
@@ -198,6 +203,37 @@ export async function open(browser, {url = fileUrl, ratio = 1, width = 800, heig
     await programStarted(page);
   }
   return {page, errors, requests};
+}
+
+// The X pointer over a Firefox page, on the window's own device pixels: a real mouse, where
+// the protocol's pointer goes to whole CSS pixels. Each call waits until the page has the
+// event.
+export function realPointer(page) {
+  const x = page.browser().x;
+  const count = (type) => page.evaluate((type) => {
+    if (!window.__xEvents) {
+      window.__xEvents = {};
+      for (const name of ['pointermove', 'mousedown', 'mouseup']) {
+        window.addEventListener(name, () => { window.__xEvents[name] = (window.__xEvents[name] || 0) + 1; }, true);
+      }
+    }
+    return window.__xEvents[type] || 0;
+  }, type);
+  async function send(type, args) {
+    const before = await count(type);
+    await x.xdotool(...args);
+    await waitFor(page, async () => (await count(type)) > before, `the X ${type}`);
+  }
+  let origin = null;
+  return {
+    // A device pixel of the viewport.
+    async move(deviceX, deviceY) {
+      origin = origin || await page.evaluate(() => [mozInnerScreenX, mozInnerScreenY].map((v) => Math.round(v * devicePixelRatio)));
+      await send('pointermove', ['mousemove', String(origin[0] + deviceX), String(origin[1] + deviceY)]);
+    },
+    down: () => send('mousedown', ['mousedown', '1']),
+    up: () => send('mouseup', ['mouseup', '1']),
+  };
 }
 
 // Whether the engine's driver can give the page this device pixel ratio: WebKitGTK takes

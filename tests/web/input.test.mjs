@@ -20,11 +20,8 @@ async function running() {
 
 const pressOffset = [cases.casePress[0] - cases.caseTarget[0], cases.casePress[1] - cases.caseTarget[1]];
 
-// WebKitGTK reports a side button as the left one (button 0, and no bit in buttons).
-const sideAsLeft = engine === 'webkit' && 'WebKitGTK reports a side button as button 0';
-
 for (const release of cases.releases) {
-  test(`press on the field, release: ${release.name}`, {skip: release.button === 'back' && sideAsLeft}, async () => {
+  test(`press on the field, release: ${release.name}`, async () => {
     const {page, errors, target, origin} = await running();
     if (release.button === 'back') {
       // The browser's own gesture, going back in the history, is kept out of this test.

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {canSetRatio, cases, checkSeries, engine, copiedFromReport, fieldSize, labels, launch, open, playSeries, presents, pressPoint,
-  programStarted, readField, waitFor} from './harness.mjs';
+  programStarted, readField, realPointer, waitFor} from './harness.mjs';
 import {decodePng} from './png.mjs';
 
 let chromium;
@@ -84,6 +84,10 @@ const screens = [
   {ratio: 2, width: 320, height: 568, presses: 'centres'},
   {ratio: 3, width: 320, height: 568, presses: 'centres'},
   {ratio: 3, width: 390, height: 844, presses: 'centres'},
+  // Firefox's protocol gives the page a ratio of its own choosing and moves the pointer by
+  // whole CSS pixels; a Firefox window drawn at the ratio itself, pressed with the X pointer
+  // on its device pixels, is what a high-density screen gives a person.
+  ...(engine === 'firefox' ? [1.25, 1.5, 2, 3].map((ratio) => ({ratio, width: 801, height: 700, presses: 'edges', real: true})) : []),
 ];
 
 // Field pixels pressed, as offsets from the target's centre: the outline's outermost pixels
@@ -112,12 +116,41 @@ async function geometry(page) {
   }, fieldSize);
 }
 
-// The device pixels showing a field pixel: the first, the last or the middle one.
-function devicePixel(map, pixel, at) {
+// The canvas's device pixel under a point of the viewport, on one axis: the point names the
+// device pixel whose corner or inside it is (a real pointer on device pixel n reports n over
+// the ratio), give or take the rounding of the ratio, a 32-bit float.
+function shownAt(point, start, ratio, count) {
+  const device = Math.floor(point * ratio - start + 1e-3);
+  assert.ok(device >= 0 && device < count, `the point ${point} is on the field`);
+  return device;
+}
+
+// Where the pointer goes to press a field pixel at its first, last or middle device pixel, on
+// one axis, in CSS pixels: that device pixel's centre in Chromium, whose protocol takes any
+// point. Over WebDriver the pointer goes to whole CSS pixels (puppeteer rounds what it sends
+// to Firefox, and WebKit's adapter moves the X pointer by whole CSS pixels): there, the first,
+// last or middle whole CSS pixel that shows the field pixel, and where none does, the one
+// nearest its middle, which shows a neighbour. on says whether the point shows the pixel.
+// With real, on a device pixel of a Firefox window drawn at the ratio.
+function pointOn(map, pixel, at, start, ratio, real) {
   const first = map.indexOf(pixel);
   const last = map.lastIndexOf(pixel);
   assert.ok(first >= 0, `field pixel ${pixel} is shown`);
-  return at === 'first' ? first : at === 'last' ? last : Math.floor((first + last) / 2);
+  const range = (from, to) => Array.from({length: to + 1 - from}, (_, k) => from + k);
+  const pick = (list) => (at === 'first' ? list[0] : at === 'last' ? list[list.length - 1] : list[Math.floor((list.length - 1) / 2)]);
+  if (engine === 'chromium') return {point: (start + pick(range(first, last)) + 0.5) / ratio, on: true};
+  // The X pointer on a device pixel is at its corner.
+  if (real) {
+    const device = start + pick(range(first, last));
+    return {point: device / ratio, device, on: true};
+  }
+  const points = [];
+  for (let point = Math.floor((start + first) / ratio) - 1; point <= Math.ceil((start + last + 1) / ratio) + 1; ++point) {
+    const device = Math.floor(point * ratio - start + 1e-3);
+    if (device >= first && device <= last) points.push(point);
+  }
+  if (points.length > 0) return {point: pick(points), on: true};
+  return {point: Math.round((start + (first + last + 1) / 2) / ratio), on: false};
 }
 
 // The field's device pixels on the screen, as the browser composed them.
@@ -133,106 +166,163 @@ async function shownField(page, shape) {
 }
 
 for (const screen of screens) {
-  const name = `${screen.width} x ${screen.height} CSS pixels at device pixel ratio ${screen.ratio}`;
+  const name = `${screen.width} x ${screen.height} CSS pixels at device pixel ratio ${screen.ratio}` +
+    (screen.real ? ', the window drawn at that ratio, the X pointer' : '');
   test(`the field on whole device pixels, crisp, and pressed where shown: ${name}`,
-    // An open gap: in Firefox the field is not yet on whole device pixels, nor pressed where
-    // shown, at every ratio, and WebKitGTK's driver loses pointer input at these screens.
-    {skip: engine !== 'chromium' && 'runs in Chromium only for now'}, async () => {
-    const {page, errors} = await open(chromium.browser, screen);
-    const sent = [performance.now()];
-    await page.keyboard.press('r');
-    await waitFor(page, async () => (await readField(page)).red, 'the first target');
-    const seen = [performance.now()];
-    const shape = await geometry(page);
-    // The browser keeps the ratio as a 32-bit float.
-    assert.equal(shape.ratio, Math.fround(screen.ratio));
-
-    // The canvas sits on whole device pixels and has one device pixel for each of its own.
-    for (const value of shape.box) assert.ok(Math.abs(value - Math.round(value)) < 1e-3, `box ${shape.box}`);
-    assert.deepEqual(shape.canvas, [Math.round(shape.box[2]), Math.round(shape.box[3])]);
-    // The window keeps its size where the viewport holds it (never fewer device pixels than
-    // the field's own), and is scaled down to a phone's screen.
-    const natural = Math.max(fieldSize, Math.round(fieldSize * screen.ratio));
-    if (screen.presses === 'edges') assert.equal(shape.canvas[0], natural);
-    else assert.ok(shape.canvas[0] >= fieldSize && shape.canvas[0] < natural, `a field of ${shape.canvas[0]}`);
-    assert.ok(shape.scrollWidth <= shape.clientWidth, 'no horizontal scrolling');
-    assert.ok(shape.frame[0] >= 0 && shape.frame[2] <= shape.clientWidth && shape.frame[1] >= 0 &&
-      shape.frame[3] <= shape.clientHeight, `the window ${shape.frame} within the viewport`);
-
-    // Each field pixel is a block of whole device pixels, all of like size, in order.
-    for (const map of [shape.columns, shape.rows]) {
-      const count = map.length;
-      assert.deepEqual([map[0], map[count - 1]], [0, fieldSize - 1]);
-      const blocks = new Map();
-      for (let d = 1; d < count; ++d) assert.ok(map[d] - map[d - 1] === 0 || map[d] - map[d - 1] === 1, `step at ${d}`);
-      for (const pixel of map) blocks.set(pixel, (blocks.get(pixel) || 0) + 1);
-      for (const size of blocks.values()) {
-        assert.ok(size === Math.floor(count / fieldSize) || size === Math.ceil(count / fieldSize), `a block of ${size}`);
-      }
+    {skip: !canSetRatio(screen.ratio) && 'WebKitGTK takes whole ratios only'}, async (t) => {
+    const own = screen.real ? await launch({devicePixels: screen.ratio}) : null;
+    try {
+      await playScreen(screen, own ? own.browser : chromium.browser);
+    } catch (error) {
+      // A screen the engine's window cannot take, as measured as it was asked.
+      if (!error.cannotShow) throw error;
+      t.skip(error.message);
+    } finally {
+      if (own) await own.close();
     }
+  });
+}
 
-    // What the screen shows, device pixel by device pixel: the field pixel the page maps there,
-    // in one of the field's colours, with nothing blended; the target as the shared picture.
-    const field = await readField(page);
-    const shown = await shownField(page, shape);
-    const [width, height] = shape.canvas;
-    const left = field.red.x - 20;
-    const top = field.red.y - 20;
+async function playScreen(screen, browser) {
+  // The ratio is the window's own where it is drawn at it.
+  const {page, errors} = await open(browser, {...screen, ratio: screen.real ? 0 : screen.ratio});
+  const pointer = screen.real ? realPointer(page) : page.mouse;
+  // Where the pointer was as the page saw it: the pointer event's point, the most exact an
+  // engine gives (a fraction of a CSS pixel where it has one).
+  await page.evaluate(() => {
+    window.addEventListener('pointerdown', (event) => { window.__pressedAt = [event.clientX, event.clientY]; }, true);
+  });
+  const sent = [performance.now()];
+  await page.keyboard.press('r');
+  await waitFor(page, async () => (await readField(page)).red, 'the first target');
+  const seen = [performance.now()];
+  const shape = await geometry(page);
+  // The browser keeps the ratio as a 32-bit float.
+  assert.equal(shape.ratio, Math.fround(screen.ratio));
+
+  // The canvas sits on whole device pixels and has one device pixel for each of its own.
+  // Firefox lays boxes out in whole app units, 60 to a CSS pixel: where a device pixel is not
+  // a whole number of them (ratios 0.67, 0.9, 1.1), the box's edge is the app unit nearest
+  // to the device pixel's, within half an app unit. What the screen shows is checked below
+  // device pixel by device pixel, exactly.
+  for (const value of shape.box) {
+    const slack = engine === 'firefox' ? shape.ratio / 120 + 1e-6 : 1e-3;
+    assert.ok(Math.abs(value - Math.round(value)) <= slack, `box ${shape.box}`);
+    if (engine === 'firefox') {
+      const appUnits = (value / shape.ratio) * 60;
+      assert.ok(Math.abs(appUnits - Math.round(appUnits)) < 0.01, `box ${shape.box} not on app units`);
+    }
+  }
+  assert.deepEqual(shape.canvas, [Math.round(shape.box[2]), Math.round(shape.box[3])]);
+  // The window keeps its size where the viewport holds it (never fewer device pixels than
+  // the field's own), and is scaled down to a phone's screen.
+  const natural = Math.max(fieldSize, Math.round(fieldSize * screen.ratio));
+  if (screen.presses === 'edges') assert.equal(shape.canvas[0], natural);
+  else assert.ok(shape.canvas[0] >= fieldSize && shape.canvas[0] < natural, `a field of ${shape.canvas[0]}`);
+  assert.ok(shape.scrollWidth <= shape.clientWidth, 'no horizontal scrolling');
+  assert.ok(shape.frame[0] >= 0 && shape.frame[2] <= shape.clientWidth && shape.frame[1] >= 0 &&
+    shape.frame[3] <= shape.clientHeight, `the window ${shape.frame} within the viewport`);
+
+  // Each field pixel is a block of whole device pixels, all of like size, in order.
+  for (const map of [shape.columns, shape.rows]) {
+    const count = map.length;
+    assert.deepEqual([map[0], map[count - 1]], [0, fieldSize - 1]);
+    const blocks = new Map();
+    for (let d = 1; d < count; ++d) assert.ok(map[d] - map[d - 1] === 0 || map[d] - map[d - 1] === 1, `step at ${d}`);
+    for (const pixel of map) blocks.set(pixel, (blocks.get(pixel) || 0) + 1);
+    for (const size of blocks.values()) {
+      assert.ok(size === Math.floor(count / fieldSize) || size === Math.ceil(count / fieldSize), `a block of ${size}`);
+    }
+  }
+
+  // What the screen shows, device pixel by device pixel: the field pixel the page maps there,
+  // in one of the field's colours, with nothing blended; the target as the shared picture.
+  const field = await readField(page);
+  const [width, height] = shape.canvas;
+  const left = field.red.x - 20;
+  const top = field.red.y - 20;
+  const unlike = (pixels) => {
     for (let y = 0; y < height; ++y) {
       const fy = shape.rows[y] - top;
       for (let x = 0; x < width; ++x) {
         const fx = shape.columns[x] - left;
         const mark = fx >= 0 && fx < 40 && fy >= 0 && fy < 40 ? picture[fy][fx] : '.';
         const expected = colours[mark] ?? 0xFFFFFF;
-        const actual = shown[y * width + x];
+        const actual = pixels[y * width + x];
         if (actual !== expected) {
-          assert.fail(`device pixel ${x}, ${y} shows ${actual.toString(16)}, not ${expected.toString(16)}` +
-            ` (${fieldColours.includes(actual) ? 'another field pixel' : 'a blend'})`);
+          return `device pixel ${x}, ${y} shows ${actual.toString(16)}, not ${expected.toString(16)}` +
+            ` (${fieldColours.includes(actual) ? 'another field pixel' : 'a blend'})`;
         }
       }
     }
-    // The outline is closed all round: no red device pixel touches a white one.
-    for (let y = 1; y < height - 1; ++y) {
-      for (let x = 1; x < width - 1; ++x) {
-        if (shown[y * width + x] !== 0xFF0000) continue;
-        for (const at of [y * width + x - 1, y * width + x + 1, (y - 1) * width + x, (y + 1) * width + x]) {
-          assert.notEqual(shown[at], 0xFFFFFF, `the outline is open at device pixel ${x}, ${y}`);
-        }
+    return null;
+  };
+  // A picture may be taken before the field's last paint reached the screen (seen once in
+  // WebKitGTK, on a window just opened): the screen is read again until it shows the field,
+  // for a few seconds at most.
+  let shown;
+  let fault;
+  const end = performance.now() + 5000;
+  do {
+    shown = await shownField(page, shape);
+    fault = unlike(shown);
+  } while (fault && performance.now() < end &&
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve(true)))));
+  if (fault) assert.fail(fault);
+  // The outline is closed all round: no red device pixel touches a white one.
+  for (let y = 1; y < height - 1; ++y) {
+    for (let x = 1; x < width - 1; ++x) {
+      if (shown[y * width + x] !== 0xFF0000) continue;
+      for (const at of [y * width + x - 1, y * width + x + 1, (y - 1) * width + x, (y + 1) * width + x]) {
+        assert.notEqual(shown[at], 0xFFFFFF, `the outline is open at device pixel ${x}, ${y}`);
       }
     }
+  }
 
-    // Twenty presses, each on a device pixel of a chosen field pixel, scored as that pixel.
-    const probes = screen.presses === 'edges' ? edgeProbes : centreProbes;
-    const offsets = [];
-    for (let i = 0; i < probes.length; ++i) {
-      const target = i === 0 ? field.red : (await readField(page)).red;
-      if (!target) throw new Error(`no red target for click ${i + 1}`);
-      const [x, y] = pressPoint(target, ...probes[i].offset);
-      offsets.push([x - target.x, y - target.y]);
-      const deviceX = Math.round(shape.box[0]) + devicePixel(shape.columns, x, probes[i].at);
-      const deviceY = Math.round(shape.box[1]) + devicePixel(shape.rows, y, probes[i].at);
-      // The middle of the device pixel, in CSS pixels.
-      await page.mouse.move((deviceX + 0.5) / shape.ratio, (deviceY + 0.5) / shape.ratio);
-      await page.mouse.down();
-      const before = await presents(page);
-      sent.push(performance.now());
-      await page.mouse.up();
-      await waitFor(page, async () => (await presents(page)) > before, `the field after release ${i + 1}`);
-      seen.push(performance.now());
+  // Twenty presses, each on a device pixel of a chosen field pixel, scored as that pixel.
+  const probes = screen.presses === 'edges' ? edgeProbes : centreProbes;
+  const offsets = [];
+  for (let i = 0; i < probes.length; ++i) {
+    const target = i === 0 ? field.red : (await readField(page)).red;
+    if (!target) throw new Error(`no red target for click ${i + 1}`);
+    const [x, y] = pressPoint(target, ...probes[i].offset);
+    const along = [[shape.columns, x, Math.round(shape.box[0])], [shape.rows, y, Math.round(shape.box[1])]];
+    const planned = along.map(([map, pixel, start]) => pointOn(map, pixel, probes[i].at, start, shape.ratio, screen.real));
+    await page.evaluate(() => { window.__pressedAt = null; });
+    if (screen.real) await pointer.move(planned[0].device, planned[1].device);
+    else await pointer.move(planned[0].point, planned[1].point);
+    await pointer.down();
+    // Scored as the field pixel shown where the page saw the press.
+    const pressedAt = await page.evaluate(() => window.__pressedAt);
+    assert.ok(pressedAt, `press ${i + 1} reached the page`);
+    const pressed = along.map(([map, , start], axis) => {
+      assert.ok(Math.abs(pressedAt[axis] - planned[axis].point) < 1e-3,
+        `press ${i + 1} seen at ${pressedAt}, sent to ${planned.map((p) => p.point)}`);
+      return map[shownAt(pressedAt[axis], start, shape.ratio, map.length)];
+    });
+    // Wherever a point of the driver's lies on the chosen field pixel, the press is there.
+    for (let axis = 0; axis < 2; ++axis) {
+      if (planned[axis].on) assert.equal(pressed[axis], along[axis][1], `press ${i + 1} on axis ${axis}`);
     }
-    const report = await waitFor(page, async () => {
-      const [, shownReport] = await labels(page);
-      return shownReport.visible ? shownReport : null;
-    }, 'the report');
-    assert.equal(report.clipped, false);
-    if (screen.presses === 'centres') {
-      assert.deepEqual([report.lines[1], report.lines[4], report.lines[8], report.lines[10]],
-        ['   Pr\u00e9cision: 10000 / 10000', '   Pr\u00e9cision: 10000 / 10000',
-          '   Pr\u00e9cision: 10000 / 10000', '   R\u00e9ussite: 100%']);
-    }
-    const verdict = checkSeries(copiedFromReport(report.lines), offsets, sent, seen);
-    assert.ok(verdict.ok, `${verdict.why}\n${verdict.log}`);
-    assert.deepEqual(errors, []);
-    await page.close();
-  });
+    offsets.push([pressed[0] - target.x, pressed[1] - target.y]);
+    const before = await presents(page);
+    sent.push(performance.now());
+    await pointer.up();
+    await waitFor(page, async () => (await presents(page)) > before, `the field after release ${i + 1}`);
+    seen.push(performance.now());
+  }
+  const report = await waitFor(page, async () => {
+    const [, shownReport] = await labels(page);
+    return shownReport.visible ? shownReport : null;
+  }, 'the report');
+  assert.equal(report.clipped, false);
+  if (screen.presses === 'centres') {
+    assert.deepEqual([report.lines[1], report.lines[4], report.lines[8], report.lines[10]],
+      ['   Pr\u00e9cision: 10000 / 10000', '   Pr\u00e9cision: 10000 / 10000',
+        '   Pr\u00e9cision: 10000 / 10000', '   R\u00e9ussite: 100%']);
+  }
+  const verdict = checkSeries(copiedFromReport(report.lines), offsets, sent, seen);
+  assert.ok(verdict.ok, `${verdict.why}\n${verdict.log}`);
+  assert.deepEqual(errors, []);
+  await page.close();
 }

@@ -106,11 +106,31 @@ export async function startSession(x, scale) {
 }
 
 export async function launchWebKit() {
-  const x = await startXServer();
+  // Room for the window of an 801 x 700 viewport at a ratio of 3, toolbar included: X input
+  // off the screen is lost.
+  const x = await startXServer({width: 4096, height: 3072});
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-webkit-'));
   const sessions = new Map();
+  const windows = new Set();
+  // Each session's window, the one that appeared with it: all stand at the screen's top left
+  // and the latest shown covers the others, so a page's window is raised before X input.
+  async function windowOf() {
+    const end = performance.now() + 20000;
+    for (;;) {
+      const shown = await x.xdotool('search', '--onlyvisible', '--name', 'MiniBrowser').catch(() => '');
+      const fresh = shown.trim().split('\n').find((id) => id && !windows.has(id));
+      if (fresh) {
+        windows.add(fresh);
+        return fresh;
+      }
+      if (performance.now() > end) throw new Error('no window for the new MiniBrowser');
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
   async function session(scale) {
-    if (!sessions.has(scale)) sessions.set(scale, startSession(x, scale));
+    if (!sessions.has(scale)) {
+      sessions.set(scale, startSession(x, scale).then(async (started) => ({...started, window: await windowOf()})));
+    }
     return sessions.get(scale);
   }
   await session(1);
@@ -188,8 +208,15 @@ class WebKitPage {
     }
     const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
     const rect = await this.session.call('GET', '/window/rect');
-    await this.session.call('POST', '/window/rect',
-      {width: rect.width + width - innerWidth, height: rect.height + height - innerHeight});
+    const asked = {width: rect.width + width - innerWidth, height: rect.height + height - innerHeight};
+    const given = await this.session.call('POST', '/window/rect', asked);
+    // The MiniBrowser's toolbar keeps its window from getting narrower than it.
+    if (given.width > asked.width) {
+      const error = new Error(`the MiniBrowser's window is no narrower than ${given.width} CSS pixels: ` +
+        `it cannot have a viewport ${width} wide`);
+      error.cannotShow = true;
+      throw error;
+    }
     // The window manager's answer comes later than the driver's.
     await this.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h,
       {timeout: 20000}, width, height);
@@ -288,6 +315,7 @@ class WebKitPage {
     // Somewhere inside the page: the window's bottom right, less a margin (the screen holds
     // the window at a ratio of 2).
     const at = [rect.x + rect.width * scale - 40, rect.y + rect.height * scale - 40];
+    await this.browser.x.xdotool('windowraise', this.session.window);
     const seen = await this.xEvent(['mousemove', String(at[0]), String(at[1])]);
     this.offset = [at[0] - seen.move[0] * scale, at[1] - seen.move[1] * scale];
     this.pointer = [seen.move[0], seen.move[1]];

@@ -16,10 +16,10 @@ export function spawnOwned(command, args, options) {
   return child;
 }
 
-export async function startXServer() {
+export async function startXServer({width = 2560, height = 2048} = {}) {
   // The server picks a free display and writes its number on descriptor 3.
   const server = spawnOwned(process.env.PIVOLETTE_XVFB || 'Xvfb',
-    ['-displayfd', '3', '-screen', '0', '2560x2048x24', '-nolisten', 'tcp', '-terminate'],
+    ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-terminate'],
     {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
   const display = await new Promise((resolve, reject) => {
     let text = '';
