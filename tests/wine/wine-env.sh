@@ -39,6 +39,8 @@ log="$root/environment.log"
 pid_alive() {
     [[ -s "$1" ]] && kill -0 "$(cat "$1")" 2>/dev/null
 }
+# The process PID has ended.
+ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # shellcheck source=tools/poll.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/poll.sh"
@@ -63,10 +65,10 @@ start_server() {
         # server; this one would then give up and the session would end with that program.
         poll 400 server_listening && return 0
         # Seen once on a loaded machine, with nothing in the log: try again, and say so.
-        if kill -0 "$pid" 2>/dev/null; then
+        if ! ended "$pid"; then
             echo "wine-env: wineserver $pid runs but does not listen (attempt $attempt)" >>"$log"
             kill -KILL "$pid" 2>/dev/null || true
-            poll 200 bash -c '! kill -0 "$1" 2>/dev/null' _ "$pid" || true
+            poll 200 ended "$pid" || true
         else
             echo "wine-env: wineserver $pid ended before it listened (attempt $attempt)" >>"$log"
         fi
@@ -88,7 +90,7 @@ desktop_shown() {
 stop_unlocked() {
     if pid_alive "$root/wineserver.pid"; then
         "$wineserver" -k >>"$log" 2>&1 || true
-        poll 200 bash -c '! kill -0 "$1" 2>/dev/null' _ "$(cat "$root/wineserver.pid")" ||
+        poll 200 ended "$(cat "$root/wineserver.pid")" ||
             kill -KILL "$(cat "$root/wineserver.pid")" 2>/dev/null || true
     fi
     if pid_alive "$root/xvfb.pid"; then
@@ -132,7 +134,7 @@ start_unlocked() {
         touch "$WINEPREFIX/.pivolette-ready"
         # The programs that made it have come and gone: the session starts afresh.
         "$wineserver" -k >>"$log" 2>&1 || true
-        poll 400 bash -c '! kill -0 "$1" 2>/dev/null' _ "$(cat "$root/wineserver.pid")" || true
+        poll 400 ended "$(cat "$root/wineserver.pid")" || true
         start_server || return 1
     fi
 
