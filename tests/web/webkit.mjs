@@ -5,8 +5,10 @@
 // put at the top of the document the browser is handed; errors and fetched resources are
 // recorded in the page and collected with each evaluation. The mouse is real X input
 // (xdotool): the driver sends a right or middle release as the left one, and sends no
-// pointer event after it. Each X event is waited for until the page has seen it, so that its
-// handlers have run when the call returns, as with the other engines' protocols.
+// pointer event after it. A pen is the driver's pointer action of that type, which reaches the
+// page as a pen (a touch action reaches it as a mouse). Each X event and pen action is waited
+// for until the page has seen it, so that its handlers have run when the call returns, as
+// with the other engines' protocols.
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -34,7 +36,7 @@ function injectPreamble(html, preamble) {
 
 // Runs first in every page: what the driver cannot report, kept for the next evaluation.
 function recorder() {
-  const kept = {errors: [], requests: [], inputs: 0, move: null};
+  const kept = {errors: [], requests: [], inputs: 0, move: null, pens: 0};
   window.__pivoletteDriver = kept;
   window.addEventListener('error', (event) => kept.errors.push(String(event.error || event.message)));
   window.addEventListener('unhandledrejection', (event) => kept.errors.push(String(event.reason)));
@@ -42,6 +44,11 @@ function recorder() {
     window.addEventListener(type, (event) => {
       kept.inputs++;
       if (type === 'mousemove') kept.move = [event.clientX, event.clientY];
+    }, true);
+  }
+  for (const type of ['pointerdown', 'pointerup', 'pointermove']) {
+    window.addEventListener(type, (event) => {
+      if (event.pointerType === 'pen') kept.pens++;
     }, true);
   }
   new PerformanceObserver((list) => {
@@ -163,6 +170,7 @@ class WebKitPage {
     this.listeners = {pageerror: [], request: []};
     this.scripts = [];
     this.pointer = null;
+    this.pen = null;
     this.offset = null;
     this.keyboard = {
       press: (key) => this.keys([['keyDown', key], ['keyUp', key]]),
@@ -205,6 +213,7 @@ class WebKitPage {
       this.session = await this.browser.session(deviceScaleFactor);
       this.offset = null;
       this.pointer = null;
+      this.pen = null;
     }
     const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
     const rect = await this.session.call('GET', '/window/rect');
@@ -351,6 +360,26 @@ class WebKitPage {
     await this.xEvent([type, String(xButtons[button])]);
   }
 
+  // A pen's action, sent through the driver, which sends a pen as one (a touch it turns into
+  // a mouse); waits until the page has had the pointer event it makes. A move to where the pen
+  // is makes none, and is not sent.
+  async penAction(action) {
+    if (action.type === 'pointerMove') {
+      action = {...action, x: Math.round(action.x), y: Math.round(action.y)};
+      if (this.pen && this.pen[0] === action.x && this.pen[1] === action.y) return;
+      this.pen = [action.x, action.y];
+    }
+    const count = () => this.evaluate(() => window.__pivoletteDriver.pens);
+    const before = await count();
+    await this.session.call('POST', '/actions',
+      {actions: [{type: 'pointer', id: 'pen', parameters: {pointerType: 'pen'}, actions: [action]}]});
+    const end = performance.now() + 20000;
+    while (await count() <= before) {
+      if (performance.now() > end) throw new Error(`the page did not get the pen's ${action.type} within 20 s`);
+      await new Promise((resolve) => setTimeout(resolve, 5));
+    }
+  }
+
   // Real keys, for what only a key from the keyboard does (Enter or Space on a button).
   async xKey(key) {
     await this.origin();
@@ -379,6 +408,8 @@ class WebKitPage {
 
   async close() {
     served.preamble = '';
+    // The next page's pen starts afresh, lifted, as the driver's input sources do.
+    if (this.pen) await this.session.call('DELETE', '/actions').catch(() => {});
     await this.session.call('POST', '/url', {url: 'about:blank'}).catch(() => {});
   }
 }
