@@ -73,11 +73,14 @@ async function freePort() {
 }
 
 // One WebDriver session on one MiniBrowser window, at a device pixel ratio fixed when it
-// starts (GDK_SCALE, whole numbers only).
-export async function startSession(x, scale) {
+// starts (GDK_SCALE, whole numbers only). With configHome, GTK reads the browser's settings
+// and style from that folder rather than the user's.
+export async function startSession(x, scale, {configHome} = {}) {
   const port = await freePort();
+  const env = {...x.env, GDK_SCALE: String(scale), GDK_DPI_SCALE: '1'};
+  if (configHome) env.XDG_CONFIG_HOME = configHome;
   const driver = spawnOwned(process.env.PIVOLETTE_WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`],
-    {env: {...x.env, GDK_SCALE: String(scale), GDK_DPI_SCALE: '1'}, stdio: 'ignore'});
+    {env, stdio: 'ignore'});
   const base = `http://127.0.0.1:${port}`;
   async function call(method, address, body) {
     const response = await fetch(base + address, {method, signal: AbortSignal.timeout(callLimitMs),
@@ -117,6 +120,13 @@ export async function launchWebKit() {
   // off the screen is lost.
   const x = await startXServer({width: 4096, height: 3072});
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-webkit-'));
+  // The MiniBrowser's search bar, hidden, still keeps its window at least as wide as itself
+  // (334 CSS pixels): with its text and spacing shrunk, the window gets as narrow as a phone.
+  // Only the browser's own bar is styled; the page is not.
+  const configHome = path.join(folder, 'config');
+  fs.mkdirSync(path.join(configHome, 'gtk-3.0'), {recursive: true});
+  fs.writeFileSync(path.join(configHome, 'gtk-3.0', 'gtk.css'),
+    'searchbar, searchbar * { font-size: 1px; min-width: 0; min-height: 0; padding: 0; margin: 0; border-width: 0; }\n');
   const sessions = new Map();
   const windows = new Set();
   // Each session's window, the one that appeared with it: all stand at the screen's top left
@@ -136,7 +146,7 @@ export async function launchWebKit() {
   }
   async function session(scale) {
     if (!sessions.has(scale)) {
-      sessions.set(scale, startSession(x, scale).then(async (started) => ({...started, window: await windowOf()})));
+      sessions.set(scale, startSession(x, scale, {configHome}).then(async (started) => ({...started, window: await windowOf()})));
     }
     return sessions.get(scale);
   }
@@ -215,11 +225,14 @@ class WebKitPage {
       this.pointer = null;
       this.pen = null;
     }
-    const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
-    const rect = await this.session.call('GET', '/window/rect');
-    const asked = {width: rect.width + width - innerWidth, height: rect.height + height - innerHeight};
-    const given = await this.session.call('POST', '/window/rect', asked);
-    // The MiniBrowser's toolbar keeps its window from getting narrower than it.
+    let {asked, given} = await this.resize(width, height);
+    // The MiniBrowser's toolbar keeps its window at least as wide as itself (447 CSS pixels).
+    // A phone's screen gets the browser without it, as in the MiniBrowser's full-screen mode
+    // (F11), which hides it: the page has the whole window, as in a phone's browser.
+    if (given.width > asked.width && !this.session.bare) {
+      await this.hideToolbar();
+      ({asked, given} = await this.resize(width, height));
+    }
     if (given.width > asked.width) {
       const error = new Error(`the MiniBrowser's window is no narrower than ${given.width} CSS pixels: ` +
         `it cannot have a viewport ${width} wide`);
@@ -229,6 +242,24 @@ class WebKitPage {
     // The window manager's answer comes later than the driver's.
     await this.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h,
       {timeout: 20000}, width, height);
+  }
+
+  // Asks for the window that gives the page's viewport this size.
+  async resize(width, height) {
+    const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
+    const rect = await this.session.call('GET', '/window/rect');
+    const asked = {width: rect.width + width - innerWidth, height: rect.height + height - innerHeight};
+    return {asked, given: await this.session.call('POST', '/window/rect', asked)};
+  }
+
+  // The MiniBrowser's full screen, from its key: no toolbar, for as long as the session lasts.
+  // A window manager would also make the window fill the screen; the X server has none, so
+  // the window keeps the size it is given.
+  async hideToolbar() {
+    const before = await this.evaluate(() => window.innerHeight);
+    await this.browser.x.xdotool('windowfocus', '--sync', this.session.window, 'key', 'F11');
+    await this.waitForFunction((height) => window.innerHeight > height, {timeout: 20000}, before);
+    this.session.bare = true;
   }
 
   async goto(url) {
