@@ -2,7 +2,8 @@
 // protocol in Chromium, and read back from within the page; Firefox reads it in the page
 // too (with its testing preference), WebKit's is read from the X server as another program
 // pastes it, since WebKit reads the clipboard only for a user's paste.
-import {engine, waitFor} from './harness.mjs';
+import assert from 'node:assert/strict';
+import {checkSeries, copiedFromReport, engine, waitFor} from './harness.mjs';
 
 async function browserSession(browser) {
   return browser.target().createCDPSession();
@@ -42,4 +43,14 @@ export async function readClipboard(page, accept) {
     if (engine === 'firefox') text = text.replace(/\r?\n/g, '\r\n');
     return accept(text) ? text : null;
   }, 'the copied text');
+}
+
+// The copy of a whole series' report: the shown report's first 13 lines, and figures that fit
+// the offsets pressed and the moments each release went out and its effect was seen, by the
+// desktop suites' check.
+export async function checkCopiedSeries(page, report, offsets, sent, seen) {
+  const copied = await readClipboard(page, (text) => text.startsWith('Vos pires perfs'));
+  assert.equal(copied, copiedFromReport(report.lines));
+  const verdict = checkSeries(copied, offsets, sent, seen);
+  assert.ok(verdict.ok, `${verdict.why}\n${verdict.log}`);
 }

@@ -80,10 +80,13 @@ const screens = [
   {ratio: 2, width: 801, height: 600, presses: 'edges'},
   {ratio: 2.5, width: 801, height: 700, presses: 'edges'},
   {ratio: 3, width: 801, height: 700, presses: 'edges'},
-  // Phones, upright: the window scales down to the screen's width.
+  // Phones, upright: the window scales down to the screen's width; on their side, to its
+  // height.
   {ratio: 2, width: 320, height: 568, presses: 'centres'},
   {ratio: 3, width: 320, height: 568, presses: 'centres'},
   {ratio: 3, width: 390, height: 844, presses: 'centres'},
+  {ratio: 2, width: 568, height: 320, presses: 'centres'},
+  {ratio: 3, width: 844, height: 390, presses: 'centres'},
   // Firefox's protocol gives the page a ratio of its own choosing and moves the pointer by
   // whole CSS pixels; a Firefox window drawn at the ratio itself, pressed with the X pointer
   // on its device pixels, is what a high-density screen gives a person.

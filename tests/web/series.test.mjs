@@ -2,9 +2,8 @@
 // the copied bytes, judged by the desktop suites' check.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {cases, checkSeries, copiedFromReport, copyButton, launch, labels, open, playSeries,
-  readField, waitFor} from './harness.mjs';
-import {grantClipboard, readClipboard} from './clipboard.mjs';
+import {cases, copyButton, launch, labels, open, playSeries, readField, waitFor} from './harness.mjs';
+import {checkCopiedSeries, grantClipboard} from './clipboard.mjs';
 
 let chromium;
 before(async () => { chromium = await launch(); await grantClipboard(chromium.browser); });
@@ -47,10 +46,7 @@ async function wholeSeries(key, anticipation, buttons) {
   assert.deepEqual(button.bounds, cases.copyButton);
 
   await page.click('#client button');
-  const copied = await readClipboard(page, (text) => text.startsWith('Vos pires perfs'));
-  assert.equal(copied, copiedFromReport(report.lines));
-  const verdict = checkSeries(copied, offsets, sent, seen);
-  assert.ok(verdict.ok, `${verdict.why}\n${verdict.log}`);
+  await checkCopiedSeries(page, report, offsets, sent, seen);
   assert.deepEqual(errors, []);
   await page.close();
 }

@@ -1,15 +1,14 @@
 // A finger and a pen on the page, and the mode buttons of a device without a keyboard; the
 // names a screen reader reads. Chromium emulates a touch screen and a coarse pointer through
-// the DevTools protocol; Firefox is started with a coarse pointer and gets its fingers from
-// WebDriver BiDi's touch actions. Pens and the accessibility tree are Chromium's alone.
-// WebKitGTK's driver turns touch actions into mouse events, so it has no suite here.
+// the DevTools protocol and sends a pen as a mouse event of that pointer type; Firefox is
+// started with a coarse pointer and gets its fingers from WebDriver BiDi's touch actions;
+// WebKitGTK's driver sends a pen as a W3C pointer action. The accessibility tree is Chromium's
+// alone.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {cases, checkSeries, copiedFromReport, engine, fieldOrigin, labels, launch, open, presents,
-  pressFocused, pressPoint, readField, startProgram, waitFor} from './harness.mjs';
-import {grantClipboard, readClipboard} from './clipboard.mjs';
-
-if (engine === 'webkit') throw new Error('WebKitGTK\'s driver sends no touch input');
+import {cases, engine, fieldOrigin, labels, launch, open, presents, pressFocused, pressPoint, readField,
+  startProgram, waitFor} from './harness.mjs';
+import {checkCopiedSeries, grantClipboard} from './clipboard.mjs';
 
 let touchBrowser;
 before(async () => {
@@ -18,9 +17,18 @@ before(async () => {
 });
 after(async () => { await touchBrowser.close(); });
 
-const onlyChromium = (what) => engine !== 'chromium' && `only Chromium's protocol ${what}`;
-const pens = onlyChromium('sends a pen (Firefox\'s BiDi: "Unimplemented pointerMove for pointerType pen")');
-const accessibility = onlyChromium('reads the accessibility tree');
+// What an engine's driver cannot give, as the reason its tests are left out there.
+const fingers = engine === 'webkit' &&
+  'WebKitGTK\'s driver turns a touch action into mouse events (pointerType "mouse")';
+const coarse = engine === 'webkit' && 'WebKitGTK matches no (any-pointer: coarse) without a touch screen, ' +
+  'and the X server has none: there are no mode buttons';
+const pens = engine === 'firefox' && 'Firefox\'s BiDi has no pen ("Unimplemented pointerMove for pointerType pen")';
+// WebKitGTK's driver sends a pen's barrel button down as the right button (pointerdown, mousedown
+// and contextmenu with button 2), but its release as the left one (button 0, with buttons still
+// 2), and the right button then stays down for the page.
+const barrel = pens || (engine === 'webkit' &&
+  'WebKitGTK\'s driver sends the barrel button\'s release as the left button\'s');
+const accessibility = engine !== 'chromium' && 'only Chromium\'s protocol reads the accessibility tree';
 
 // A touch screen and a coarse pointer, set before the page is read, since the page looks at
 // its pointers when it draws its first screen.
@@ -38,7 +46,7 @@ async function touchPage({held = false, viewport = {}} = {}) {
     window.addEventListener('mouseup', () => window.__compatUps++, true);
   });
   const {errors} = await open(touchBrowser.browser, {page, held, ...viewport});
-  return {page, client, screen: touchScreen(page, client), errors};
+  return {page, client, screen: fingers ? null : touchScreen(page, client), errors};
 }
 
 // Fingers on the screen: each put down at a point while the others stay, the first one moved,
@@ -74,10 +82,35 @@ function touchScreen(page, client) {
   };
 }
 
-// Chromium only: a pen's tip (left) or barrel button (right) pressed or released at a point.
-async function pen(client, type, [x, y], button) {
-  await client.send('Input.dispatchMouseEvent', {type, x, y, button, pointerType: 'pen',
-    buttons: type === 'mousePressed' ? (button === 'left' ? 1 : 2) : 0, clickCount: 1});
+// A pen, with the mouse's calls (move, down, up): its tip is the left button, its barrel
+// button the right one. Each call returns once the page has had the pointer event it makes.
+function penOn(page, client) {
+  let at = [0, 0];
+  if (engine === 'chromium') {
+    let held = 0;
+    const send = (type, button) => client.send('Input.dispatchMouseEvent',
+      {type, x: at[0], y: at[1], button, buttons: held, pointerType: 'pen', clickCount: 1});
+    return {
+      move(x, y) {
+        at = [x, y];
+        return send('mouseMoved', 'none');
+      },
+      down({button = 'left'} = {}) {
+        held = button === 'left' ? 1 : 2;
+        return send('mousePressed', button);
+      },
+      up({button = 'left'} = {}) {
+        held = 0;
+        return send('mouseReleased', button);
+      },
+    };
+  }
+  const numbers = {left: 0, right: 2};
+  return {
+    move: (x, y) => page.penAction({type: 'pointerMove', x, y}),
+    down: ({button = 'left'} = {}) => page.penAction({type: 'pointerDown', button: numbers[button]}),
+    up: ({button = 'left'} = {}) => page.penAction({type: 'pointerUp', button: numbers[button]}),
+  };
 }
 
 // Chromium only: what the accessibility tree holds for the element an expression gives: its
@@ -118,9 +151,32 @@ function centre(box) {
   return [box.x + box.width / 2, box.y + box.height / 2];
 }
 
+// Taps on the targets read off the canvas, at the offsets given from their centres, in mode
+// R. Each is one press and one release: the field changes once, and the mouse events the
+// browser sends after the tap change nothing more. The moment each lift went out and the
+// moment its effect was first seen are added to sent and seen.
+async function tapSeries(page, offsets, {touch, lift}, sent, seen) {
+  const origin = await fieldOrigin(page);
+  for (let i = 0; i < offsets.length; ++i) {
+    const field = await readField(page);
+    assert.ok(field.red, `a target for tap ${i + 1}`);
+    assert.equal(field.blue, false);
+    const [x, y] = pressPoint(field.red, offsets[i][0], offsets[i][1]);
+    const before = await presents(page);
+    const ups = await compatUps(page);
+    await touch([origin.x + x, origin.y + y]);
+    sent.push(performance.now());
+    await lift();
+    await waitFor(page, async () => (await presents(page)) > before, `the field after tap ${i + 1}`);
+    seen.push(performance.now());
+    await waitFor(page, async () => (await compatUps(page)) > ups, `the mouse events after tap ${i + 1}`);
+    assert.equal(await presents(page), before + 1, `tap ${i + 1} scored once`);
+  }
+}
+
 const modeWords = [cases.instructionLines[7], cases.instructionLines[9]].map((line) => line.split(':')[0]);
 
-test('without a keyboard: the mode buttons start a series, and taps play it whole', async () => {
+test('without a keyboard: the mode buttons start a series, and taps play it whole', {skip: coarse || fingers}, async () => {
   const {page, screen, errors} = await touchPage();
   const shown = await modeButtons(page);
   assert.deepEqual(shown.map((button) => button.text), modeWords);
@@ -141,32 +197,14 @@ test('without a keyboard: the mode buttons start a series, and taps play it whol
   const seen = [performance.now()];
   assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [false, false]);
   const offsets = cases.sixteenHits;
-  const origin = await fieldOrigin(page);
-  for (let i = 0; i < offsets.length; ++i) {
-    const field = await readField(page);
-    assert.ok(field.red, `a target for tap ${i + 1}`);
-    assert.equal(field.blue, false);
-    const [x, y] = pressPoint(field.red, offsets[i][0], offsets[i][1]);
-    const before = await presents(page);
-    const ups = await compatUps(page);
-    await screen.start([origin.x + x, origin.y + y]);
-    sent.push(performance.now());
-    await screen.lift();
-    await waitFor(page, async () => (await presents(page)) > before, `the field after tap ${i + 1}`);
-    seen.push(performance.now());
-    await waitFor(page, async () => (await compatUps(page)) > ups, `the mouse events after tap ${i + 1}`);
-    assert.equal(await presents(page), before + 1, `tap ${i + 1} scored once`);
-  }
+  await tapSeries(page, offsets, {touch: (point) => screen.start(point), lift: () => screen.lift()}, sent, seen);
   const [, report] = await labels(page);
   assert.ok(report.visible, 'the report after twenty taps');
   assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [true, true]);
 
   const button = await page.$eval('#client button', (element) => element.getBoundingClientRect().toJSON());
   await tap(page, screen, centre(button));
-  const copied = await readClipboard(page, (text) => text.startsWith('Vos pires perfs'));
-  assert.equal(copied, copiedFromReport(report.lines));
-  const verdict = checkSeries(copied, offsets, sent, seen);
-  assert.ok(verdict.ok, `${verdict.why}\n${verdict.log}`);
+  await checkCopiedSeries(page, report, offsets, sent, seen);
 
   await tap(page, screen, centre((await modeButtons(page))[1].box));
   const field = await readField(page);
@@ -175,7 +213,34 @@ test('without a keyboard: the mode buttons start a series, and taps play it whol
   await page.close();
 });
 
-test('the mode buttons are reached by Tab and act as the keys', async () => {
+// A series played with a pen's tip: each tap is one press where the tip touches and one
+// release where it lifts, and the mouse events the browser sends after it score nothing more.
+test('a series of twenty pen taps, each scored once, and the report they give', {skip: pens}, async () => {
+  const {page, client, errors} = await touchPage();
+  const pen = penOn(page, client);
+  const offsets = cases.sixteenHits;
+  const sent = [performance.now()];
+  await page.keyboard.press('r');
+  await waitFor(page, async () => (await readField(page)).red, 'the first target');
+  const seen = [performance.now()];
+  const touch = async ([x, y]) => {
+    await pen.move(x, y);
+    await pen.down();
+  };
+  await tapSeries(page, offsets, {touch, lift: () => pen.up()}, sent, seen);
+  const [, report] = await labels(page);
+  assert.ok(report.visible, 'the report after twenty taps');
+
+  const button = await page.$eval('#client button', (element) => element.getBoundingClientRect().toJSON());
+  await pen.move(...centre(button));
+  await pen.down();
+  await pen.up();
+  await checkCopiedSeries(page, report, offsets, sent, seen);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the mode buttons are reached by Tab and act as the keys', {skip: coarse}, async () => {
   const {page, errors} = await touchPage();
   const focused = [];
   for (let i = 0; i < 2; ++i) {
@@ -209,12 +274,14 @@ const lifts = [
   {name: 'a finger lifted off the window', input: 'finger', at: 'outside', scored: true},
   {name: 'a finger lifted on the field', input: 'finger', at: 'field', scored: true},
   {name: "a pen's tip lifted off the window", input: 'pen', button: 'left', at: 'outside', scored: true},
+  {name: "a pen's tip lifted on the field", input: 'pen', button: 'left', at: 'field', scored: true},
   {name: "a pen's barrel button released off the window", input: 'pen', button: 'right', at: 'outside', scored: false},
   {name: "a pen's barrel button released on the field", input: 'pen', button: 'right', at: 'field', scored: true},
 ];
 
 for (const lift of lifts) {
-  test(`press on the target, release: ${lift.name}`, {skip: lift.input === 'pen' && pens}, async () => {
+  const skip = lift.input === 'finger' ? fingers : lift.button === 'right' ? barrel : pens;
+  test(`press on the target, release: ${lift.name}`, {skip}, async () => {
     const {page, client, screen, errors} = await touchPage();
     await page.keyboard.press('r');
     const target = (await readField(page)).red;
@@ -228,9 +295,11 @@ for (const lift of lifts) {
       await screen.move(up);
       await screen.lift();
     } else {
-      await pen(client, 'mousePressed', down, lift.button);
-      await pen(client, 'mouseMoved', up, lift.button);
-      await pen(client, 'mouseReleased', up, lift.button);
+      const pen = penOn(page, client);
+      await pen.move(...down);
+      await pen.down({button: lift.button});
+      await pen.move(...up);
+      await pen.up({button: lift.button});
     }
     assert.equal(await presents(page), before + (lift.scored ? 1 : 0));
     const field = await readField(page);
@@ -240,7 +309,7 @@ for (const lift of lifts) {
   });
 }
 
-test('only the first finger counts', async () => {
+test('only the first finger counts', {skip: fingers}, async () => {
   const {page, screen, errors} = await touchPage();
   await page.keyboard.press('r');
   const target = (await readField(page)).red;
@@ -262,7 +331,8 @@ test('only the first finger counts', async () => {
   await page.close();
 });
 
-test('a touch neither scrolls, zooms, selects nor opens a menu on the field, nor anywhere during a series', async () => {
+test('a touch neither scrolls, zooms, selects nor opens a menu on the field, nor anywhere during a series',
+  {skip: coarse || fingers}, async () => {
   const {page, screen} = await touchPage();
   const origin = await fieldOrigin(page);
   const state = () => page.evaluate(() => {
@@ -289,13 +359,19 @@ test('a touch neither scrolls, zooms, selects nor opens a menu on the field, nor
 test('a finger or a pen used while the program starts is handled once it has started', async () => {
   const {page, client, screen, errors} = await touchPage({held: true});
   const origin = await fieldOrigin(page);
-  const [reflex] = await modeButtons(page);
-  await tap(page, screen, centre(reflex.box));
-  await tap(page, screen, [origin.x + 10, origin.y + 10]);
-  let releases = 1;
+  // The series started by its mode button, or by its key where there are none.
+  if (coarse) await page.keyboard.press('r');
+  else await tap(page, screen, centre((await modeButtons(page))[0].box));
+  let releases = 0;
+  if (!fingers) {
+    await tap(page, screen, [origin.x + 10, origin.y + 10]);
+    releases++;
+  }
   if (!pens) {
-    await pen(client, 'mousePressed', [origin.x + 10, origin.y + 10], 'left');
-    await pen(client, 'mouseReleased', [origin.x + 10, origin.y + 10], 'left');
+    const pen = penOn(page, client);
+    await pen.move(origin.x + 10, origin.y + 10);
+    await pen.down();
+    await pen.up();
     releases++;
   }
   assert.equal(await presents(page), 0);
@@ -303,17 +379,17 @@ test('a finger or a pen used while the program starts is handled once it has sta
   // Shown, then the first target, then one paint for each kept release.
   await waitFor(page, async () => (await presents(page)) >= 2 + releases, 'the kept input handled');
   assert.equal(await presents(page), 2 + releases);
-  assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [false, false]);
+  if (!coarse) assert.deepEqual((await modeButtons(page)).map((button) => button.visible), [false, false]);
   assert.deepEqual(errors, []);
   await page.close();
 });
 
 test('with a mouse and no touch screen there are no mode buttons', async () => {
   // Firefox takes its pointers from its preferences, read once as it starts.
-  const mouseOnly = engine === 'chromium' ? null : await launch();
+  const mouseOnly = engine === 'firefox' ? await launch() : null;
   const {page} = await open((mouseOnly || touchBrowser).browser);
   assert.equal(await page.evaluate(() => matchMedia('(any-pointer: coarse)').matches), false);
-  assert.equal(await page.$('#modes'), null);
+  assert.equal(await page.evaluate(() => document.getElementById('modes')), null);
   await page.close();
   if (mouseOnly) await mouseOnly.close();
 });
@@ -354,7 +430,8 @@ const phoneScreens = [
   {name: 'landscape, 844 x 390 at ratio 3', width: 844, height: 390, ratio: 3},
 ];
 for (const phone of phoneScreens) {
-  test(`the mode buttons beside the window, which stays put as a series starts: ${phone.name}`, async () => {
+  test(`the mode buttons beside the window, which stays put as a series starts: ${phone.name}`,
+    {skip: coarse || fingers}, async () => {
     const {page, screen, errors} = await touchPage({viewport: phone});
     const frame = () => page.$eval('#window', (element) => element.getBoundingClientRect().toJSON());
     const before = await frame();

@@ -5,8 +5,10 @@
 // put at the top of the document the browser is handed; errors and fetched resources are
 // recorded in the page and collected with each evaluation. The mouse is real X input
 // (xdotool): the driver sends a right or middle release as the left one, and sends no
-// pointer event after it. Each X event is waited for until the page has seen it, so that its
-// handlers have run when the call returns, as with the other engines' protocols.
+// pointer event after it. A pen is the driver's pointer action of that type, which reaches the
+// page as a pen (a touch action reaches it as a mouse). Each X event and pen action is waited
+// for until the page has seen it, so that its handlers have run when the call returns, as
+// with the other engines' protocols.
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -34,7 +36,7 @@ function injectPreamble(html, preamble) {
 
 // Runs first in every page: what the driver cannot report, kept for the next evaluation.
 function recorder() {
-  const kept = {errors: [], requests: [], inputs: 0, move: null};
+  const kept = {errors: [], requests: [], inputs: 0, move: null, pens: 0};
   window.__pivoletteDriver = kept;
   window.addEventListener('error', (event) => kept.errors.push(String(event.error || event.message)));
   window.addEventListener('unhandledrejection', (event) => kept.errors.push(String(event.reason)));
@@ -42,6 +44,11 @@ function recorder() {
     window.addEventListener(type, (event) => {
       kept.inputs++;
       if (type === 'mousemove') kept.move = [event.clientX, event.clientY];
+    }, true);
+  }
+  for (const type of ['pointerdown', 'pointerup', 'pointermove']) {
+    window.addEventListener(type, (event) => {
+      if (event.pointerType === 'pen') kept.pens++;
     }, true);
   }
   new PerformanceObserver((list) => {
@@ -66,11 +73,14 @@ async function freePort() {
 }
 
 // One WebDriver session on one MiniBrowser window, at a device pixel ratio fixed when it
-// starts (GDK_SCALE, whole numbers only).
-export async function startSession(x, scale) {
+// starts (GDK_SCALE, whole numbers only). With configHome, GTK reads the browser's settings
+// and style from that folder rather than the user's.
+export async function startSession(x, scale, {configHome} = {}) {
   const port = await freePort();
+  const env = {...x.env, GDK_SCALE: String(scale), GDK_DPI_SCALE: '1'};
+  if (configHome) env.XDG_CONFIG_HOME = configHome;
   const driver = spawnOwned(process.env.PIVOLETTE_WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`],
-    {env: {...x.env, GDK_SCALE: String(scale), GDK_DPI_SCALE: '1'}, stdio: 'ignore'});
+    {env, stdio: 'ignore'});
   const base = `http://127.0.0.1:${port}`;
   async function call(method, address, body) {
     const response = await fetch(base + address, {method, signal: AbortSignal.timeout(callLimitMs),
@@ -110,6 +120,13 @@ export async function launchWebKit() {
   // off the screen is lost.
   const x = await startXServer({width: 4096, height: 3072});
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-webkit-'));
+  // The MiniBrowser's search bar, hidden, still keeps its window at least as wide as itself
+  // (334 CSS pixels): with its text and spacing shrunk, the window gets as narrow as a phone.
+  // Only the browser's own bar is styled; the page is not.
+  const configHome = path.join(folder, 'config');
+  fs.mkdirSync(path.join(configHome, 'gtk-3.0'), {recursive: true});
+  fs.writeFileSync(path.join(configHome, 'gtk-3.0', 'gtk.css'),
+    'searchbar, searchbar * { font-size: 1px; min-width: 0; min-height: 0; padding: 0; margin: 0; border-width: 0; }\n');
   const sessions = new Map();
   const windows = new Set();
   // Each session's window, the one that appeared with it: all stand at the screen's top left
@@ -129,7 +146,7 @@ export async function launchWebKit() {
   }
   async function session(scale) {
     if (!sessions.has(scale)) {
-      sessions.set(scale, startSession(x, scale).then(async (started) => ({...started, window: await windowOf()})));
+      sessions.set(scale, startSession(x, scale, {configHome}).then(async (started) => ({...started, window: await windowOf()})));
     }
     return sessions.get(scale);
   }
@@ -163,6 +180,7 @@ class WebKitPage {
     this.listeners = {pageerror: [], request: []};
     this.scripts = [];
     this.pointer = null;
+    this.pen = null;
     this.offset = null;
     this.keyboard = {
       press: (key) => this.keys([['keyDown', key], ['keyUp', key]]),
@@ -205,12 +223,16 @@ class WebKitPage {
       this.session = await this.browser.session(deviceScaleFactor);
       this.offset = null;
       this.pointer = null;
+      this.pen = null;
     }
-    const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
-    const rect = await this.session.call('GET', '/window/rect');
-    const asked = {width: rect.width + width - innerWidth, height: rect.height + height - innerHeight};
-    const given = await this.session.call('POST', '/window/rect', asked);
-    // The MiniBrowser's toolbar keeps its window from getting narrower than it.
+    let {asked, given} = await this.resize(width, height);
+    // The MiniBrowser's toolbar keeps its window at least as wide as itself (447 CSS pixels).
+    // A phone's screen gets the browser without it, as in the MiniBrowser's full-screen mode
+    // (F11), which hides it: the page has the whole window, as in a phone's browser.
+    if (given.width > asked.width && !this.session.bare) {
+      await this.hideToolbar();
+      ({asked, given} = await this.resize(width, height));
+    }
     if (given.width > asked.width) {
       const error = new Error(`the MiniBrowser's window is no narrower than ${given.width} CSS pixels: ` +
         `it cannot have a viewport ${width} wide`);
@@ -220,6 +242,24 @@ class WebKitPage {
     // The window manager's answer comes later than the driver's.
     await this.waitForFunction((w, h) => window.innerWidth === w && window.innerHeight === h,
       {timeout: 20000}, width, height);
+  }
+
+  // Asks for the window that gives the page's viewport this size.
+  async resize(width, height) {
+    const [innerWidth, innerHeight] = await this.evaluate(() => [window.innerWidth, window.innerHeight]);
+    const rect = await this.session.call('GET', '/window/rect');
+    const asked = {width: rect.width + width - innerWidth, height: rect.height + height - innerHeight};
+    return {asked, given: await this.session.call('POST', '/window/rect', asked)};
+  }
+
+  // The MiniBrowser's full screen, from its key: no toolbar, for as long as the session lasts.
+  // A window manager would also make the window fill the screen; the X server has none, so
+  // the window keeps the size it is given.
+  async hideToolbar() {
+    const before = await this.evaluate(() => window.innerHeight);
+    await this.browser.x.xdotool('windowfocus', '--sync', this.session.window, 'key', 'F11');
+    await this.waitForFunction((height) => window.innerHeight > height, {timeout: 20000}, before);
+    this.session.bare = true;
   }
 
   async goto(url) {
@@ -351,6 +391,26 @@ class WebKitPage {
     await this.xEvent([type, String(xButtons[button])]);
   }
 
+  // A pen's action, sent through the driver, which sends a pen as one (a touch it turns into
+  // a mouse); waits until the page has had the pointer event it makes. A move to where the pen
+  // is makes none, and is not sent.
+  async penAction(action) {
+    if (action.type === 'pointerMove') {
+      action = {...action, x: Math.round(action.x), y: Math.round(action.y)};
+      if (this.pen && this.pen[0] === action.x && this.pen[1] === action.y) return;
+      this.pen = [action.x, action.y];
+    }
+    const count = () => this.evaluate(() => window.__pivoletteDriver.pens);
+    const before = await count();
+    await this.session.call('POST', '/actions',
+      {actions: [{type: 'pointer', id: 'pen', parameters: {pointerType: 'pen'}, actions: [action]}]});
+    const end = performance.now() + 20000;
+    while (await count() <= before) {
+      if (performance.now() > end) throw new Error(`the page did not get the pen's ${action.type} within 20 s`);
+      await new Promise((resolve) => setTimeout(resolve, 5));
+    }
+  }
+
   // Real keys, for what only a key from the keyboard does (Enter or Space on a button).
   async xKey(key) {
     await this.origin();
@@ -379,6 +439,8 @@ class WebKitPage {
 
   async close() {
     served.preamble = '';
+    // The next page's pen starts afresh, lifted, as the driver's input sources do.
+    if (this.pen) await this.session.call('DELETE', '/actions').catch(() => {});
     await this.session.call('POST', '/url', {url: 'about:blank'}).catch(() => {});
   }
 }
