@@ -16,10 +16,9 @@ mergeInto(LibraryManager.library, {
     ready: false,
     running: false,
     early: [],
-    // The field as last drawn, its picture at device size (in an image and a canvas) and the
-    // field column of each device column.
+    // The field as last drawn, its picture at device size and the field column of each device
+    // column.
     shown: null,
-    scratch: null,
     image: null,
     device: null,
     columns: null,
@@ -331,9 +330,6 @@ mergeInto(LibraryManager.library, {
         PV.columns.length !== deviceWidth || PV.sourceWidth !== width) {
       field.width = deviceWidth;
       field.height = deviceHeight;
-      PV.scratch = document.createElement('canvas');
-      PV.scratch.width = deviceWidth;
-      PV.scratch.height = deviceHeight;
       PV.image = new ImageData(deviceWidth, deviceHeight);
       PV.device = new Uint32Array(PV.image.data.buffer);
       PV.columns = new Int32Array(deviceWidth);
@@ -377,11 +373,9 @@ mergeInto(LibraryManager.library, {
       }
     }
     // The changed rows onto the canvas in one step, so each present that changes the field
-    // is one draw.
+    // is one draw. The picture is at the canvas's own size: its pixels go there as they are.
     if (first >= 0) {
-      var rows = last + 1 - first;
-      PV.scratch.getContext('2d').putImageData(PV.image, 0, 0, 0, first, deviceWidth, rows);
-      field.getContext('2d').drawImage(PV.scratch, 0, first, deviceWidth, rows, 0, first, deviceWidth, rows);
+      field.getContext('2d').putImageData(PV.image, 0, 0, 0, first, deviceWidth, last + 1 - first);
     }
     if (!shown) PV.shown = shown = new Uint32Array(width * height);
     shown.set(source);
