@@ -286,7 +286,10 @@ mergeInto(LibraryManager.library, {
     var text = UTF8ToString(utf8);
     var element = PV.elements[id];
     // One line per CR; a screen reader and a selection see line breaks.
-    element.textContent = element.tagName === 'BUTTON' ? text : Pivolette.lines(text).join('\n');
+    var shown = element.tagName === 'BUTTON' ? text : Pivolette.lines(text).join('\n');
+    // The instructions the first screen shows are given again as the program takes them over:
+    // the same text put in anew would be laid out anew.
+    if (element.textContent !== shown) element.textContent = shown;
   },
 
   pv_set_font__deps: ['$PV'],
@@ -308,12 +311,16 @@ mergeInto(LibraryManager.library, {
     return document.activeElement === PV.elements[id] ? 1 : 0;
   },
 
+  // The page's caption and title are the program's from the start; only a new text is put in.
   pv_set_caption: function (utf8) {
-    document.getElementById('title').textContent = UTF8ToString(utf8);
+    var text = UTF8ToString(utf8);
+    var title = document.getElementById('title');
+    if (title.textContent !== text) title.textContent = text;
   },
 
   pv_set_document_title: function (utf8) {
-    document.title = UTF8ToString(utf8);
+    var text = UTF8ToString(utf8);
+    if (document.title !== text) document.title = text;
   },
 
   // The field at the canvas's device size, each of its pixels a block of whole device pixels
