@@ -44,16 +44,31 @@ TColor TPixelImage::Pixel(int X, int Y) const {
            0x00FFFFFFU;
 }
 
+// A row at a time: the per-pixel rule costs several times the fill in the page, where the
+// window's whole background is filled on every paint.
 void DrawRectangle(TPixelImage& Image, int X1, int Y1, int X2, int Y2, const TShapeStyle& Style) {
-    for (int Y = std::max(Y1, 0); Y < std::min(Y2, Image.Height); ++Y) {
-        for (int X = std::max(X1, 0); X < std::min(X2, Image.Width); ++X) {
-            const bool Edge = X == X1 || Y == Y1 || X == X2 - 1 || Y == Y2 - 1;
-            if (Edge && Style.Pen) {
-                Put(Image, X, Y, *Style.Pen);
-            } else if (Style.Brush) {
-                Put(Image, X, Y, *Style.Brush);
-            }
+    const int Left = std::max(X1, 0);
+    const int Right = std::min(X2, Image.Width);
+    // The outline's pixels take the brush when there is no pen.
+    const std::optional<TColor> Edge = Style.Pen ? Style.Pen : Style.Brush;
+    const auto Fill = [&](std::uint32_t* Row, int From, int To,
+                          const std::optional<TColor>& Color) {
+        const int Begin = std::max(From, Left);
+        const int End = std::min(To, Right);
+        if (Color && Begin < End) {
+            std::fill(Row + Begin, Row + End, Opaque | (*Color & 0x00FFFFFFU));
         }
+    };
+    for (int Y = std::max(Y1, 0); Y < std::min(Y2, Image.Height); ++Y) {
+        std::uint32_t* Row = Image.Pixels.data() +
+                             static_cast<std::size_t>(Y) * static_cast<std::size_t>(Image.Width);
+        if (Y == Y1 || Y == Y2 - 1) {
+            Fill(Row, X1, X2, Edge);
+            continue;
+        }
+        Fill(Row, X1, X1 + 1, Edge);
+        Fill(Row, X1 + 1, X2 - 1, Style.Brush);
+        Fill(Row, X2 - 1, X2, Edge);
     }
 }
 
@@ -77,21 +92,17 @@ void DrawEllipse(TPixelImage& Image, int X1, int Y1, int X2, int Y2, const TShap
 }
 
 void CopyImage(TPixelImage& Target, int X, int Y, const TPixelImage& Source) {
-    for (int Row = 0; Row < Source.Height; ++Row) {
-        const int TargetY = Y + Row;
-        if (TargetY < 0 || TargetY >= Target.Height) {
-            continue;
-        }
-        for (int Column = 0; Column < Source.Width; ++Column) {
-            const int TargetX = X + Column;
-            if (TargetX >= 0 && TargetX < Target.Width) {
-                Target.Pixels[static_cast<std::size_t>(TargetY) *
-                                  static_cast<std::size_t>(Target.Width) +
-                              static_cast<std::size_t>(TargetX)] =
-                    Source.Pixels[static_cast<std::size_t>(Row) *
-                                      static_cast<std::size_t>(Source.Width) +
-                                  static_cast<std::size_t>(Column)];
-            }
-        }
+    // The source's columns that land inside the target.
+    const int From = std::max(0, -X);
+    const int To = std::min(Source.Width, Target.Width - X);
+    if (From >= To) {
+        return;
+    }
+    for (int Row = std::max(0, -Y); Row < std::min(Source.Height, Target.Height - Y); ++Row) {
+        const std::uint32_t* In = Source.Pixels.data() + static_cast<std::size_t>(Row) *
+                                                             static_cast<std::size_t>(Source.Width);
+        std::uint32_t* Out = Target.Pixels.data() + static_cast<std::size_t>(Y + Row) *
+                                                        static_cast<std::size_t>(Target.Width);
+        std::copy(In + From, In + To, Out + X + From);
     }
 }

@@ -121,6 +121,13 @@ function analyse(events, profile) {
   if (ready && ready.ts > first.ts) {
     result.toReady = (clock(ready) - clock(first)) / 1000;
     result.wallToReady = (ready.ts - first.ts) / 1000;
+    // Input handled is the first present's first draw on the field, which may come before or
+    // after the present's own work: its return, too, and the program's run up to it.
+    const userMark = (name, after) => events.find((e) => e.name === name && e.cat.includes('blink.user_timing') && e.ts >= after);
+    const presented = userMark('bench return _pv_present', ready.ts);
+    const program = userMark('bench call (program)', first.ts);
+    if (presented) result.toPresented = (clock(presented) - clock(first)) / 1000;
+    if (presented && program) result.programRun = (clock(presented) - clock(program)) / 1000;
     // Thread time of each event name between the two moments, counted once per name even
     // where events of a name nest.
     const spans = new Map();
@@ -194,6 +201,8 @@ const row = (label, field) => console.log(`| ${label} | ${Object.values(results)
 }).join(' | ')} |`);
 row('Navigation to first screen, thread time', 'toFirstScreen');
 row('First screen to input handled, thread time', 'toReady');
+row('First screen to the first present\'s return, thread time', 'toPresented');
+row('of which the program\'s run (instantiated module to its first present\'s return)', 'programRun');
 row('Navigation to first screen, wall time', 'wallToFirstScreen');
 row('First screen to input handled, wall time', 'wallToReady');
 for (const [key, list] of Object.entries(results)) {

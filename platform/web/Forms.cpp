@@ -238,10 +238,9 @@ void TForm::SetClientSize(int AWidth, int AHeight) {
     Widget().Width = AWidth;
     Widget().Height = AHeight;
     Widget().PushBounds();
-    // The background colour fills the client area at the start of every repaint.
+    // Nothing is presented but by Paint, which fills the client area with the background
+    // colour first.
     Widget().Screen.Resize(AWidth, AHeight);
-    DrawRectangle(Widget().Screen, 0, 0, AWidth, AHeight,
-                  {PageColor(clBtnFace), PageColor(clBtnFace)});
 }
 
 int TForm::ClientWidth() const {

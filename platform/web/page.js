@@ -16,10 +16,9 @@ mergeInto(LibraryManager.library, {
     ready: false,
     running: false,
     early: [],
-    // The field as last drawn, its picture at device size (in an image and a canvas) and the
-    // field column of each device column.
+    // The field as last drawn, its picture at device size and the field column of each device
+    // column.
     shown: null,
-    scratch: null,
     image: null,
     device: null,
     columns: null,
@@ -287,7 +286,10 @@ mergeInto(LibraryManager.library, {
     var text = UTF8ToString(utf8);
     var element = PV.elements[id];
     // One line per CR; a screen reader and a selection see line breaks.
-    element.textContent = element.tagName === 'BUTTON' ? text : Pivolette.lines(text).join('\n');
+    var shown = element.tagName === 'BUTTON' ? text : Pivolette.lines(text).join('\n');
+    // The instructions the first screen shows are given again as the program takes them over:
+    // the same text put in anew would be laid out anew.
+    if (element.textContent !== shown) element.textContent = shown;
   },
 
   pv_set_font__deps: ['$PV'],
@@ -309,12 +311,16 @@ mergeInto(LibraryManager.library, {
     return document.activeElement === PV.elements[id] ? 1 : 0;
   },
 
+  // The page's caption and title are the program's from the start; only a new text is put in.
   pv_set_caption: function (utf8) {
-    document.getElementById('title').textContent = UTF8ToString(utf8);
+    var text = UTF8ToString(utf8);
+    var title = document.getElementById('title');
+    if (title.textContent !== text) title.textContent = text;
   },
 
   pv_set_document_title: function (utf8) {
-    document.title = UTF8ToString(utf8);
+    var text = UTF8ToString(utf8);
+    if (document.title !== text) document.title = text;
   },
 
   // The field at the canvas's device size, each of its pixels a block of whole device pixels
@@ -331,9 +337,6 @@ mergeInto(LibraryManager.library, {
         PV.columns.length !== deviceWidth || PV.sourceWidth !== width) {
       field.width = deviceWidth;
       field.height = deviceHeight;
-      PV.scratch = document.createElement('canvas');
-      PV.scratch.width = deviceWidth;
-      PV.scratch.height = deviceHeight;
       PV.image = new ImageData(deviceWidth, deviceHeight);
       PV.device = new Uint32Array(PV.image.data.buffer);
       PV.columns = new Int32Array(deviceWidth);
@@ -377,11 +380,9 @@ mergeInto(LibraryManager.library, {
       }
     }
     // The changed rows onto the canvas in one step, so each present that changes the field
-    // is one draw.
+    // is one draw. The picture is at the canvas's own size: its pixels go there as they are.
     if (first >= 0) {
-      var rows = last + 1 - first;
-      PV.scratch.getContext('2d').putImageData(PV.image, 0, 0, 0, first, deviceWidth, rows);
-      field.getContext('2d').drawImage(PV.scratch, 0, first, deviceWidth, rows, 0, first, deviceWidth, rows);
+      field.getContext('2d').putImageData(PV.image, 0, 0, 0, first, deviceWidth, last + 1 - first);
     }
     if (!shown) PV.shown = shown = new Uint32Array(width * height);
     shown.set(source);

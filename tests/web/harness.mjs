@@ -173,10 +173,10 @@ export async function open(browser, {url = fileUrl, ratio = 1, width = 800, heig
   }
   await page.evaluateOnNewDocument(() => {
     window.__presents = 0;
-    const drawImage = CanvasRenderingContext2D.prototype.drawImage;
-    CanvasRenderingContext2D.prototype.drawImage = function (...args) {
+    const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
       if (this.canvas.id === 'field') window.__presents++;
-      return drawImage.apply(this, args);
+      return putImageData.apply(this, args);
     };
   });
   if (held) {
