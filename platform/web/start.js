@@ -62,11 +62,9 @@ var Pivolette = (function () {
     return Math.floor(((2 * device + 1) * size) / (2 * deviceSize));
   }
 
-  // The whole CSS pixel at or a few before a position that is also a whole device pixel, where
-  // there is one. Firefox drawing at a ratio of its own rounds the window's layout position
-  // and its transform's translation to device pixels one after the other: a position on half
-  // a device pixel and a translation of another half moved the field a whole device pixel
-  // off its box (at 1.25, 1.5 and 2.5, as the viewport's width or height fell).
+  // The whole CSS pixel at or up to 3 before a position that is a whole device pixel too, where
+  // one is: Firefox at a ratio of its own rounds the layout position, then the translation, to
+  // device pixels, and two halves made a whole one off the field's box.
   function layoutPixel(value, ratio) {
     var whole = Math.floor(value);
     for (var pixel = whole; pixel >= Math.max(0, whole - 3); --pixel) {
