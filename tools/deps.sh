@@ -27,9 +27,9 @@ windows=(cmake ninja-build python3 g++-mingw-w64-x86-64-posix wine64 xvfb xauth 
 cross=(cmake ninja-build emscripten)
 [[ $(dpkg --print-architecture) == arm64 ]] || cross+=(g++-aarch64-linux-gnu qemu-user)
 # The web page: Debian's emscripten (which brings clang, lld and binaryen), and for its tests
-# three engines: Chromium, Firefox ESR and WebKitGTK (its WebDriver and MiniBrowser, in a
-# private X server, with xdotool for the input its driver cannot send and xclip to read the
-# clipboard it fills); and Node and npm
+# three engines: Chromium, Firefox ESR and WebKitGTK (its WebDriver and MiniBrowser); Firefox
+# and WebKit in a private X server, with xdotool for the input their drivers cannot send and
+# xclip to read the clipboard they fill; and Node and npm
 # (puppeteer-core comes from the lock file) unless a Node of another origin, which carries
 # its own npm, is there already.
 web=(cmake ninja-build python3 emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth xdotool xclip)

@@ -62,6 +62,17 @@ var Pivolette = (function () {
     return Math.floor(((2 * device + 1) * size) / (2 * deviceSize));
   }
 
+  // The whole CSS pixel at or up to 3 before a position that is a whole device pixel too, where
+  // one is: Firefox at a ratio of its own rounds the layout position, then the translation, to
+  // device pixels, and two halves made a whole one off the field's box.
+  function layoutPixel(value, ratio) {
+    var whole = Math.floor(value);
+    for (var pixel = whole; pixel >= Math.max(0, whole - 3); --pixel) {
+      if (Math.abs(pixel * ratio - Math.round(pixel * ratio)) < 1e-4) return pixel;
+    }
+    return whole;
+  }
+
   // The field's canvas in device pixels, as place() last sized it.
   var fieldDevice = {width: 0, height: 0};
 
@@ -122,10 +133,12 @@ var Pivolette = (function () {
     // which unlike a layout position is not rounded to a fraction of a CSS pixel.
     var x = deviceLeft / ratio - scale * fieldLeft;
     var y = deviceTop / ratio - scale * fieldTop;
-    frame.style.left = Math.floor(x) + 'px';
-    frame.style.top = Math.floor(y) + 'px';
+    var layoutX = layoutPixel(x, ratio);
+    var layoutY = layoutPixel(y, ratio);
+    frame.style.left = layoutX + 'px';
+    frame.style.top = layoutY + 'px';
     var transform = '';
-    if (x !== Math.floor(x) || y !== Math.floor(y)) transform = 'translate(' + (x - Math.floor(x)) + 'px,' + (y - Math.floor(y)) + 'px)';
+    if (x !== layoutX || y !== layoutY) transform = 'translate(' + (x - layoutX) + 'px,' + (y - layoutY) + 'px)';
     if (scale !== 1) transform += ' scale(' + scale + ')';
     frame.style.transform = transform;
     var deviceHeight = Math.round(field.offsetHeight * ratio * scale);

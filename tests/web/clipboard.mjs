@@ -1,7 +1,8 @@
 // The browser's clipboard for the tests: permission granted or denied through the DevTools
-// protocol in Chromium, and read back from within the page; Firefox reads it in the page
-// too (with its testing preference), WebKit's is read from the X server as another program
-// pastes it, since WebKit reads the clipboard only for a user's paste.
+// protocol in Chromium, and read back from within the page. Firefox's and WebKit's are read
+// from their X server, as another program pastes them: WebKit reads the clipboard only for a
+// user's paste, and Firefox's readText() turns every line end into LF as it reads, whatever
+// the clipboard holds.
 import assert from 'node:assert/strict';
 import {checkSeries, copiedFromReport, engine, waitFor} from './harness.mjs';
 
@@ -27,20 +28,22 @@ export async function denyClipboard(browser) {
   }
 }
 
+// The X server of a browser that has one (xserver.mjs).
+function xServer(page) {
+  return engine === 'webkit' ? page.browser.x : page.browser().x;
+}
+
 // Puts text on the clipboard as another program would.
 export async function writeClipboard(page, text) {
-  if (engine === 'webkit') return page.browser.x.writeClipboard(text);
+  if (engine !== 'chromium') return xServer(page).writeClipboard(text);
   await page.evaluate((value) => navigator.clipboard.writeText(value), text);
 }
 
-// The clipboard's text once accept() takes it.
+// The clipboard's text, line ends and all, once accept() takes it.
 export async function readClipboard(page, accept) {
   return waitFor(page, async () => {
-    let text = engine === 'webkit' ? await page.browser.x.readClipboard()
-      : await page.evaluate(() => navigator.clipboard.readText());
-    // Firefox puts the system's line ends on the clipboard, LF on Linux, whatever the page
-    // hands it: the page's CR LF is checked in the other engines.
-    if (engine === 'firefox') text = text.replace(/\r?\n/g, '\r\n');
+    const text = engine === 'chromium' ? await page.evaluate(() => navigator.clipboard.readText())
+      : await xServer(page).readClipboard();
     return accept(text) ? text : null;
   }, 'the copied text');
 }

@@ -105,8 +105,6 @@ async function launchFirefox({touchScreen, devicePixels}) {
     headless: false,
     env: x.env,
     extraPrefsFirefox: {
-      // The asynchronous clipboard answers a test's read only with this.
-      'dom.events.testing.asyncClipboard': true,
       'browser.shell.checkDefaultBrowser': false,
       'datareporting.policy.dataSubmissionEnabled': false,
       'toolkit.telemetry.reportingpolicy.firstRun': false,

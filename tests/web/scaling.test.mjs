@@ -89,8 +89,12 @@ const screens = [
   {ratio: 3, width: 844, height: 390, presses: 'centres'},
   // Firefox's protocol gives the page a ratio of its own choosing and moves the pointer by
   // whole CSS pixels; a Firefox window drawn at the ratio itself, pressed with the X pointer
-  // on its device pixels, is what a high-density screen gives a person.
-  ...(engine === 'firefox' ? [1.25, 1.5, 2, 3].map((ratio) => ({ratio, width: 801, height: 700, presses: 'edges', real: true})) : []),
+  // on its device pixels, is what a high-density screen or a zoom gives a person. At 1.25, 1.5
+  // and 2.5 these viewports centre the window on half a device pixel across and down. At 0.67
+  // the viewport is a whole number of device pixels: 700 CSS pixels would be 466.67, the
+  // window takes 467, and the driver waits for 700 until it gives up.
+  ...(engine === 'firefox' ? [[0.67, 801, 702], [1.25, 800, 704], [1.5, 800, 701], [2, 801, 700], [2.5, 801, 701],
+    [3, 801, 700]].map(([ratio, width, height]) => ({ratio, width, height, presses: 'edges', real: true})) : []),
 ];
 
 // Field pixels pressed, as offsets from the target's centre: the outline's outermost pixels
@@ -200,8 +204,10 @@ async function playScreen(screen, browser) {
   await waitFor(page, async () => (await readField(page)).red, 'the first target');
   const seen = [performance.now()];
   const shape = await geometry(page);
-  // The browser keeps the ratio as a 32-bit float.
-  assert.equal(shape.ratio, Math.fround(screen.ratio));
+  // The browser keeps the ratio given to it as a 32-bit float. Firefox drawing at a ratio
+  // makes its device pixel a whole number of app units, 60 to the CSS pixel: at 0.67, 90 of
+  // them, a ratio of 2/3.
+  assert.equal(shape.ratio, screen.real ? 60 / Math.round(60 / screen.ratio) : Math.fround(screen.ratio));
 
   // The canvas sits on whole device pixels and has one device pixel for each of its own.
   // Firefox lays boxes out in whole app units, 60 to a CSS pixel: where a device pixel is not

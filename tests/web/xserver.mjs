@@ -43,9 +43,11 @@ export async function startXServer({width = 2560, height = 2048} = {}) {
     xdotool(...args) {
       return run(process.env.PIVOLETTE_XDOTOOL || 'xdotool', args, display);
     },
-    // The CLIPBOARD selection's text, as another program pasting it gets it.
+    // The CLIPBOARD selection's text, as another program pasting it gets it: as UTF-8 text
+    // (UTF8_STRING), the form a program asks for first. GTK's older forms of text (STRING,
+    // TEXT) would give its line ends as LF.
     async readClipboard() {
-      return run('xclip', ['-o', '-selection', 'clipboard'], display).catch(() => '');
+      return run('xclip', ['-o', '-selection', 'clipboard', '-t', 'UTF8_STRING'], display).catch(() => '');
     },
     // Puts text on the CLIPBOARD as another program would; xclip serves it until another
     // program takes the selection, or the server exits.
