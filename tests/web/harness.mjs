@@ -171,6 +171,11 @@ export async function open(browser, {url = fileUrl, ratio = 1, width = 800, heig
   }
   await page.evaluateOnNewDocument(() => {
     window.__presents = 0;
+    // Releases that reached the page: a mouse button's, and a finger's or a pen's lift.
+    window.__lifts = {mouseup: 0, pointerup: 0};
+    for (const type of Object.keys(window.__lifts)) {
+      window.addEventListener(type, () => window.__lifts[type]++, true);
+    }
     const putImageData = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (...args) {
       if (this.canvas.id === 'field') window.__presents++;
@@ -291,6 +296,26 @@ export async function presents(page) {
   return page.evaluate(() => window.__presents);
 }
 
+// The field's paints and the releases the page has seen, taken before a release.
+export async function beforeRelease(page) {
+  return page.evaluate(() => ({presents: window.__presents, lifts: {...window.__lifts}}));
+}
+
+// Waits for what a release ('mouseup', or 'pointerup' for a finger or a pen) does to the
+// field, and tells whether it drew the field anew. The page draws as it handles the release,
+// so a release that has reached it without a paint put the new target on the very spot of
+// the old one (about once in 120,000 releases). A release the program lost would leave the
+// series one short, which its end shows.
+export async function waitForRelease(page, before, type, what) {
+  const after = await waitFor(page, async () => {
+    const now = await beforeRelease(page);
+    return now.presents > before.presents || now.lifts[type] > before.lifts[type] ? now : null;
+  }, what);
+  const drawn = after.presents > before.presents;
+  if (!drawn) console.log(`# ${what}: the new target is on the very spot of the old one`);
+  return drawn;
+}
+
 // Polls the page until test() holds: a bounded wait for a state, never a sleep.
 export async function waitFor(page, test, what, limitMs = 10000) {
   const end = performance.now() + limitMs;
@@ -351,11 +376,13 @@ export async function errorBox(page) {
 
 // Plays a whole series: the key, then twenty presses at the planned offsets from the
 // targets read off the canvas, each released with the button given. Returns the moments
-// each input went out and each effect was first seen (SeriesTiming.h), in ms.
+// each input went out and each effect was first seen (SeriesTiming.h), in ms, and the
+// releases (from 1) after which the new target stood on the very spot of the old one.
 export async function playSeries(page, key, offsets, {buttons = ['left'], checkTarget} = {}) {
   const origin = await fieldOrigin(page);
   const sent = [];
   const seen = [];
+  const unmoved = [];
   let before = await presents(page);
   // No key when the series is already under way.
   if (key) {
@@ -372,13 +399,13 @@ export async function playSeries(page, key, offsets, {buttons = ['left'], checkT
     const button = buttons[i % buttons.length];
     await page.mouse.move(origin.x + x, origin.y + y);
     await page.mouse.down({button});
-    before = await presents(page);
+    const released = await beforeRelease(page);
     sent.push(performance.now());
     await page.mouse.up({button});
-    await waitFor(page, async () => (await presents(page)) > before, `the field after release ${i + 1}`);
+    if (!await waitForRelease(page, released, 'mouseup', `the field after release ${i + 1}`)) unmoved.push(i + 1);
     seen.push(performance.now());
   }
-  return {sent, seen};
+  return {sent, seen, unmoved};
 }
 
 // Lines 1 to 13 of the shown report joined by CR LF: what the copy must give.

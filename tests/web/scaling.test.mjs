@@ -4,8 +4,8 @@
 // units at the field pixel shown under the pointer.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {canSetRatio, cases, checkSeries, engine, copiedFromReport, fieldSize, labels, launch, open, playSeries, presents, pressPoint,
-  programStarted, readField, realPointer, waitFor} from './harness.mjs';
+import {beforeRelease, canSetRatio, cases, checkSeries, engine, copiedFromReport, fieldSize, labels, launch, open, playSeries, pressPoint,
+  programStarted, readField, realPointer, waitFor, waitForRelease} from './harness.mjs';
 import {decodePng} from './png.mjs';
 
 let chromium;
@@ -314,10 +314,10 @@ async function playScreen(screen, browser) {
       if (planned[axis].on) assert.equal(pressed[axis], along[axis][1], `press ${i + 1} on axis ${axis}`);
     }
     offsets.push([pressed[0] - target.x, pressed[1] - target.y]);
-    const before = await presents(page);
+    const before = await beforeRelease(page);
     sent.push(performance.now());
     await pointer.up();
-    await waitFor(page, async () => (await presents(page)) > before, `the field after release ${i + 1}`);
+    await waitForRelease(page, before, 'mouseup', `the field after release ${i + 1}`);
     seen.push(performance.now());
   }
   const report = await waitFor(page, async () => {

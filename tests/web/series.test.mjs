@@ -18,10 +18,13 @@ async function reportShown(page) {
   }, 'the report');
 }
 
-async function wholeSeries(key, anticipation, buttons) {
-  const {page, errors} = await open(chromium.browser);
+async function wholeSeries(key, anticipation, buttons, {timeOfDay, unmovedAfter} = {}) {
+  const page = await chromium.browser.newPage();
+  // The program seeds its targets with the time of day in milliseconds.
+  if (timeOfDay !== undefined) await page.evaluateOnNewDocument((now) => { Date.now = () => now; }, timeOfDay);
+  const {errors} = await open(chromium.browser, {page});
   const offsets = cases.sixteenHits;
-  const {sent, seen} = await playSeries(page, key, offsets, {
+  const {sent, seen, unmoved} = await playSeries(page, key, offsets, {
     buttons,
     checkTarget(field, i) {
       assert.ok(field.red.width <= 41 && field.red.height <= 41, `target ${i + 1} is too large`);
@@ -29,6 +32,7 @@ async function wholeSeries(key, anticipation, buttons) {
       assert.equal(field.blue, anticipation && i < 19, `blue target with target ${i + 1}`);
     },
   });
+  if (unmovedAfter) assert.deepEqual(unmoved, unmovedAfter);
   const report = await reportShown(page);
   const field = await readField(page);
   assert.equal(field.red, null);
@@ -55,3 +59,8 @@ test('a series in mode R with the left button', () => wholeSeries('r', false, ['
 test('a series in mode A started with a capital A', () => wholeSeries('A', true, ['left']));
 test('a series in mode R with the left, right and middle buttons in turn',
   () => wholeSeries('R', false, ['left', 'right', 'middle']));
+
+// Seeded at 00:00:26.162, the 19th target comes on the very spot of the 18th: the field does
+// not change, and the release that put it there counts all the same.
+test('a new target on the very spot of the old one', () =>
+  wholeSeries('r', false, ['left'], {timeOfDay: 26162, unmovedAfter: [18]}));

@@ -6,8 +6,8 @@
 // alone.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {cases, engine, fieldOrigin, labels, launch, open, presents, pressFocused, pressPoint, readField,
-  startProgram, waitFor} from './harness.mjs';
+import {beforeRelease, cases, engine, fieldOrigin, labels, launch, open, presents, pressFocused, pressPoint, readField,
+  startProgram, waitFor, waitForRelease} from './harness.mjs';
 import {checkCopiedSeries, grantClipboard} from './clipboard.mjs';
 
 let touchBrowser;
@@ -162,15 +162,15 @@ async function tapSeries(page, offsets, {touch, lift}, sent, seen) {
     assert.ok(field.red, `a target for tap ${i + 1}`);
     assert.equal(field.blue, false);
     const [x, y] = pressPoint(field.red, offsets[i][0], offsets[i][1]);
-    const before = await presents(page);
+    const before = await beforeRelease(page);
     const ups = await compatUps(page);
     await touch([origin.x + x, origin.y + y]);
     sent.push(performance.now());
     await lift();
-    await waitFor(page, async () => (await presents(page)) > before, `the field after tap ${i + 1}`);
+    const drawn = await waitForRelease(page, before, 'pointerup', `the field after tap ${i + 1}`);
     seen.push(performance.now());
     await waitFor(page, async () => (await compatUps(page)) > ups, `the mouse events after tap ${i + 1}`);
-    assert.equal(await presents(page), before + 1, `tap ${i + 1} scored once`);
+    assert.equal(await presents(page), before.presents + (drawn ? 1 : 0), `tap ${i + 1} scored once`);
   }
 }
 
