@@ -150,8 +150,15 @@ export async function serve() {
 // With held, the program does not start until startProgram(page): the page's start-up script
 // asks for the first frame as it shows the window, before it starts the program, and that one
 // request is kept back.
-export async function open(browser, {url = fileUrl, ratio = 1, width = 800, height = 700, page, held = false} = {}) {
+// The program seeds its targets with the time of day in milliseconds. At noon and 46 ms, the
+// first target lies near the middle, at (175, 177), and none of the first 200 comes on the
+// very spot of the one before.
+export const steadyTimeOfDay = 43200046;
+
+export async function open(browser, {url = fileUrl, ratio = 1, width = 800, height = 700, page, held = false,
+  timeOfDay} = {}) {
   page = page || await browser.newPage();
+  if (timeOfDay !== undefined) await page.evaluateOnNewDocument((now) => { Date.now = () => now; }, timeOfDay);
   const errors = [];
   // The page itself first: Firefox reports no request for a document read from the disk.
   const requests = [url];

@@ -3,15 +3,16 @@
 // and the keys with and without modifiers (the desktop suites' tables).
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {cases, engine, fieldOrigin, labels, launch, open, presents, readField, typeKey} from './harness.mjs';
+import {cases, engine, fieldOrigin, labels, launch, open, presents, readField, steadyTimeOfDay, typeKey} from './harness.mjs';
 
 let chromium;
 before(async () => { chromium = await launch(); });
 after(async () => { await chromium.close(); });
 
-// A fresh page with a series running in mode R: the target's centre and the page.
+// A fresh page with a series running in mode R: the target's centre and the page. Whether a
+// release scored is read off the target's move, so the clock is set to targets that move.
 async function running() {
-  const {page, errors} = await open(chromium.browser);
+  const {page, errors} = await open(chromium.browser, {timeOfDay: steadyTimeOfDay});
   await page.keyboard.press('r');
   const field = await readField(page);
   assert.ok(field.red, 'a first target');

@@ -19,10 +19,7 @@ async function reportShown(page) {
 }
 
 async function wholeSeries(key, anticipation, buttons, {timeOfDay, unmovedAfter} = {}) {
-  const page = await chromium.browser.newPage();
-  // The program seeds its targets with the time of day in milliseconds.
-  if (timeOfDay !== undefined) await page.evaluateOnNewDocument((now) => { Date.now = () => now; }, timeOfDay);
-  const {errors} = await open(chromium.browser, {page});
+  const {page, errors} = await open(chromium.browser, {timeOfDay});
   const offsets = cases.sixteenHits;
   const {sent, seen, unmoved} = await playSeries(page, key, offsets, {
     buttons,

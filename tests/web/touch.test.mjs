@@ -7,7 +7,7 @@
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {beforeRelease, cases, engine, fieldOrigin, labels, launch, open, presents, pressFocused, pressPoint, readField,
-  startProgram, waitFor, waitForRelease} from './harness.mjs';
+  startProgram, steadyTimeOfDay, waitFor, waitForRelease} from './harness.mjs';
 import {checkCopiedSeries, grantClipboard} from './clipboard.mjs';
 
 let touchBrowser;
@@ -31,7 +31,8 @@ const barrel = pens || (engine === 'webkit' &&
 const accessibility = engine !== 'chromium' && 'only Chromium\'s protocol reads the accessibility tree';
 
 // A touch screen and a coarse pointer, set before the page is read, since the page looks at
-// its pointers when it draws its first screen.
+// its pointers when it draws its first screen. Whether a lift scored is read off the target's
+// move, so the clock is set to targets that move.
 async function touchPage({held = false, viewport = {}} = {}) {
   const page = await touchBrowser.browser.newPage();
   let client = null;
@@ -45,7 +46,7 @@ async function touchPage({held = false, viewport = {}} = {}) {
     window.__compatUps = 0;
     window.addEventListener('mouseup', () => window.__compatUps++, true);
   });
-  const {errors} = await open(touchBrowser.browser, {page, held, ...viewport});
+  const {errors} = await open(touchBrowser.browser, {page, held, timeOfDay: steadyTimeOfDay, ...viewport});
   return {page, client, screen: fingers ? null : touchScreen(page, client), errors};
 }
 
