@@ -16,12 +16,15 @@ mergeInto(LibraryManager.library, {
     ready: false,
     running: false,
     early: [],
-    // The field as last drawn, its picture at device size and the field column of each device
-    // column.
+    // The field as last drawn, its picture at device size, the field column of each device
+    // column, which device rows of the picture hold what the canvas shows, and which field rows
+    // the present under way changes.
     shown: null,
     image: null,
     device: null,
     columns: null,
+    current: null,
+    changed: null,
     sourceWidth: 0,
     field: function () {
       return document.getElementById('field');
@@ -57,6 +60,16 @@ mergeInto(LibraryManager.library, {
       if (event.buttons & 2) shift |= 16;
       if (event.buttons & 4) shift |= 32;
       return shift;
+    },
+    // The colour of the pixels from start up to end, if they are all one opaque colour (the
+    // picture's pixels are ImageData's bytes: red first, alpha last); else null.
+    oneColour: function (pixels, start, end) {
+      var colour = pixels[start];
+      if (colour >>> 24 !== 255) return null;
+      for (var at = start + 1; at < end; ++at) {
+        if (pixels[at] !== colour) return null;
+      }
+      return colour;
     },
     watchPixelRatio: function () {
       var query = matchMedia('(resolution: ' + devicePixelRatio + 'dppx)');
@@ -326,7 +339,8 @@ mergeInto(LibraryManager.library, {
   // The field at the canvas's device size, each of its pixels a block of whole device pixels
   // (Pivolette.fieldPixel), as the desktop builds stretch their surface above 96 dpi: no
   // smoothing of the targets' edges. Only the device rows whose field rows changed since the
-  // last present are drawn again.
+  // last present are drawn again, in one draw: so each present that changes the field is one
+  // draw.
   pv_present__deps: ['$PV'],
   pv_present: function (pixels, width, height) {
     var field = PV.field();
@@ -343,46 +357,67 @@ mergeInto(LibraryManager.library, {
       for (var column = 0; column < deviceWidth; ++column) PV.columns[column] = Pivolette.fieldPixel(column, width, deviceWidth);
       PV.sourceWidth = width;
       PV.shown = null;
+      PV.changed = new Uint8Array(height);
+      PV.current = new Uint8Array(deviceHeight);
     }
     var source = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
     var shown = PV.shown;
-    var out = PV.device;
-    var columns = PV.columns;
-    var row = -1;
-    var changed = false;
-    var first = -1;
-    var last = -1;
-    for (var y = 0; y <= deviceHeight; ++y) {
-      var next = y < deviceHeight ? Pivolette.fieldPixel(y, height, deviceHeight) : -1;
-      if (next !== row) {
-        row = next;
-        changed = false;
-        if (row >= 0) {
-          var start = row * width;
-          changed = !shown;
-          for (var x = 0; !changed && x < width; ++x) changed = source[start + x] !== shown[start + x];
-          if (changed) {
-            var at = y * deviceWidth;
-            if (deviceWidth === width) {
-              // One device pixel per field pixel across: the row as it is.
-              out.set(source.subarray(start, start + width), at);
-            } else {
-              for (var column = 0; column < deviceWidth; ++column) out[at + column] = source[start + columns[column]];
-            }
-          }
-        }
-      } else if (changed) {
-        out.copyWithin(y * deviceWidth, (y - 1) * deviceWidth, y * deviceWidth);
-      }
-      if (changed) {
-        if (first < 0) first = y;
-        last = y;
+    // The field rows that changed, and the first and the last of them.
+    var changed = PV.changed;
+    var firstRow = -1;
+    var lastRow = -1;
+    for (var row = 0; row < height; ++row) {
+      var start = row * width;
+      var differs = !shown;
+      for (var x = 0; !differs && x < width; ++x) differs = source[start + x] !== shown[start + x];
+      changed[row] = differs ? 1 : 0;
+      if (differs) {
+        if (firstRow < 0) firstRow = row;
+        lastRow = row;
       }
     }
-    // The changed rows onto the canvas in one step, so each present that changes the field
-    // is one draw. The picture is at the canvas's own size: its pixels go there as they are.
-    if (first >= 0) {
-      field.getContext('2d').putImageData(PV.image, 0, 0, 0, first, deviceWidth, last + 1 - first);
+    if (firstRow < 0) return;
+    // Rows of one opaque colour, as the whole field is at start and after a series, are drawn as
+    // a filled rectangle: the same pixels, without an image of them to write and hand over (at
+    // a ratio of 3, 5.8 MB for the field, which a slow phone takes a tenth of a second over).
+    // The picture's rows are then left as they were, and written when a later draw needs them.
+    var colour = PV.oneColour(source, firstRow * width, (lastRow + 1) * width);
+    var out = PV.device;
+    var columns = PV.columns;
+    var current = PV.current;
+    var first = -1;
+    var last = -1;
+    var written = -1;
+    for (var y = 0; y < deviceHeight; ++y) {
+      row = Pivolette.fieldPixel(y, height, deviceHeight);
+      if (row < firstRow) continue;
+      if (row > lastRow) break;
+      if (first < 0) first = y;
+      last = y;
+      if (colour !== null) {
+        current[y] = 0;
+      } else if (changed[row] || !current[y]) {
+        var at = y * deviceWidth;
+        if (written === y - 1 && Pivolette.fieldPixel(y - 1, height, deviceHeight) === row) {
+          out.copyWithin(at, at - deviceWidth, at);
+        } else if (deviceWidth === width) {
+          // One device pixel per field pixel across: the row as it is.
+          out.set(source.subarray(row * width, (row + 1) * width), at);
+        } else {
+          start = row * width;
+          for (var column = 0; column < deviceWidth; ++column) out[at + column] = source[start + columns[column]];
+        }
+        current[y] = 1;
+        written = y;
+      }
+    }
+    var context = field.getContext('2d');
+    if (colour !== null) {
+      context.fillStyle = Pivolette.cssColor(colour & 0xFFFFFF);
+      context.fillRect(0, first, deviceWidth, last + 1 - first);
+    } else {
+      // The picture is at the canvas's own size: its pixels go there as they are.
+      context.putImageData(PV.image, 0, 0, 0, first, deviceWidth, last + 1 - first);
     }
     if (!shown) PV.shown = shown = new Uint32Array(width * height);
     shown.set(source);

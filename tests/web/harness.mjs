@@ -183,11 +183,15 @@ export async function open(browser, {url = fileUrl, ratio = 1, width = 800, heig
     for (const type of Object.keys(window.__lifts)) {
       window.addEventListener(type, () => window.__lifts[type]++, true);
     }
-    const putImageData = CanvasRenderingContext2D.prototype.putImageData;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      if (this.canvas.id === 'field') window.__presents++;
-      return putImageData.apply(this, args);
-    };
+    // A present draws the changed rows as an image, or as a filled rectangle when they are all
+    // one colour.
+    for (const name of ['putImageData', 'fillRect']) {
+      const draw = CanvasRenderingContext2D.prototype[name];
+      CanvasRenderingContext2D.prototype[name] = function (...args) {
+        if (this.canvas.id === 'field') window.__presents++;
+        return draw.apply(this, args);
+      };
+    }
   });
   if (held) {
     await page.evaluateOnNewDocument(() => {

@@ -2,7 +2,7 @@
 // the copied bytes, judged by the desktop suites' check.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {cases, copyButton, launch, labels, open, playSeries, readField, waitFor} from './harness.mjs';
+import {cases, copyButton, launch, labels, open, playSeries, readField, steadyTimeOfDay, waitFor} from './harness.mjs';
 import {checkCopiedSeries, grantClipboard} from './clipboard.mjs';
 
 let chromium;
@@ -61,3 +61,22 @@ test('a series in mode R with the left, right and middle buttons in turn',
 // not change, and the release that put it there counts all the same.
 test('a new target on the very spot of the old one', () =>
   wholeSeries('r', false, ['left'], {timeOfDay: 26162, unmovedAfter: [18]}));
+
+// The release that ends a series clears its last target; the next series' draws, which span
+// the rows between its old and new targets, must bring none of the first series back.
+test('a second series shows nothing of the first', async () => {
+  const {page, errors} = await open(chromium.browser, {timeOfDay: steadyTimeOfDay});
+  await playSeries(page, 'a', cases.sixteenHits);
+  await reportShown(page);
+  await playSeries(page, 'r', cases.sixteenHits, {
+    checkTarget(field, i) {
+      assert.ok(field.red.width <= 41 && field.red.height <= 41, `target ${i + 1} of the second series is alone`);
+      assert.equal(field.blue, false, `no blue target with target ${i + 1} of the second series`);
+    },
+  });
+  await reportShown(page);
+  const field = await readField(page);
+  assert.equal(field.count[0xFFFFFF], 400 * 400, 'the field is white again');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
