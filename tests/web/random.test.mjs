@@ -75,7 +75,10 @@ test('seeded random input', {skip: xChords}, async () => {
       if (!held.has(button)) await within(page.mouse.click(origin.x + x, origin.y + y, {button}), 'a click');
     } else if (what < 9) {
       await within(page.keyboard.press(keys[random(keys.length)]), 'a key');
-    } else if ((await copyButton(page)).visible && !held.has('left')) {
+    } else if ((await copyButton(page)).visible && !held.has('left') && !(engine === 'firefox' && held.size)) {
+      // Firefox counts no user activation for a left click made while another button is held
+      // (navigator.userActivation.isActive stays false through it), so it refuses the clipboard
+      // to that click, and the program says so in its error box (seed 747787568, step 330).
       await within(page.click('#client button'), 'a click on the copy button');
     }
 
