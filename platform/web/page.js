@@ -377,11 +377,13 @@ mergeInto(LibraryManager.library, {
       }
     }
     if (firstRow < 0) return;
-    // Rows of one opaque colour, as the whole field is at start and after a series, are drawn as
-    // a filled rectangle: the same pixels, without an image of them to write and hand over (at
-    // a ratio of 3, 5.8 MB for the field, which a slow phone takes a tenth of a second over).
-    // The picture's rows are then left as they were, and written when a later draw needs them.
-    var colour = PV.oneColour(source, firstRow * width, (lastRow + 1) * width);
+    // On a canvas with more device pixels than the field has pixels, rows of one opaque colour,
+    // as the whole field is at start and after a series, are drawn as a filled rectangle: the
+    // same pixels, without an image of them to write and hand over (at a ratio of 3, 5.8 MB for
+    // the field, which a slow phone takes a tenth of a second over). The picture's rows are then
+    // left as they were, and written when a later draw needs them. At one device pixel per
+    // field pixel, looking through the rows for one colour costs about what it saves.
+    var colour = deviceWidth > width ? PV.oneColour(source, firstRow * width, (lastRow + 1) * width) : null;
     var out = PV.device;
     var columns = PV.columns;
     var current = PV.current;
