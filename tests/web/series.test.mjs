@@ -63,15 +63,25 @@ test('a new target on the very spot of the old one', () =>
   wholeSeries('r', false, ['left'], {timeOfDay: 26162, unmovedAfter: [18]}));
 
 // The release that ends a series clears its last target; the next series' draws, which span
-// the rows between its old and new targets, must bring none of the first series back.
+// the rows between its old and new targets, must bring none of the first series back. At a
+// ratio of 3, where the page fills rows of one colour rather than putting an image of them.
 test('a second series shows nothing of the first', async () => {
-  const {page, errors} = await open(chromium.browser, {timeOfDay: steadyTimeOfDay});
-  await playSeries(page, 'a', cases.sixteenHits);
+  const {page, errors} = await open(chromium.browser, {timeOfDay: steadyTimeOfDay, ratio: 3});
+  // Black is the targets' outlines only (a red and a blue one: about 300 pixels); a row of the
+  // canvas's image never written reads as black too.
+  const onlyOutlines = (field, what) => assert.ok((field.count[0] || 0) < 400, `only outlines are black, ${what}`);
+  await playSeries(page, 'a', cases.sixteenHits, {
+    checkTarget(field, i) {
+      assert.ok(field.red.width <= 41 && field.red.height <= 41, `target ${i + 1} of the first series is alone`);
+      onlyOutlines(field, `target ${i + 1} of the first series`);
+    },
+  });
   await reportShown(page);
   await playSeries(page, 'r', cases.sixteenHits, {
     checkTarget(field, i) {
       assert.ok(field.red.width <= 41 && field.red.height <= 41, `target ${i + 1} of the second series is alone`);
       assert.equal(field.blue, false, `no blue target with target ${i + 1} of the second series`);
+      onlyOutlines(field, `target ${i + 1} of the second series`);
     },
   });
   await reportShown(page);
