@@ -113,15 +113,19 @@ var Pivolette = (function () {
       deviceWidth = Math.max(size, Math.floor(size * fit));
     }
     var scale = Math.abs(deviceWidth - size * ratio) < 1e-3 ? 1 : deviceWidth / (size * ratio);
+    // Firefox shows a canvas under a scaling transform resampled, a device pixel off here and
+    // there (at 0.9 or 1.1); zoomed, the window keeps to its layout's units, whole device pixels.
+    var zoomed = scale !== 1 && typeof mozInnerScreenX !== 'undefined';
     // Where the field lies in the window, unscaled, as laid out: Firefox draws a border whole
     // device pixels wide, so that a 1px border is 0.8 CSS pixels at a ratio of 1.25. Measured
     // without the transform; layouts place boxes on 1/60 (Firefox) or 1/64 (Chromium) of a
     // CSS pixel, and the float's error goes.
     frame.style.transform = '';
+    frame.style.zoom = zoomed ? String(scale) : '';
     var frameBox = frame.getBoundingClientRect();
     var fieldBox = field.getBoundingClientRect();
-    var fieldLeft = Math.round((fieldBox.left - frameBox.left) * 960) / 960;
-    var fieldTop = Math.round((fieldBox.top - frameBox.top) * 960) / 960;
+    var fieldLeft = Math.round((fieldBox.left - frameBox.left) / (zoomed ? scale : 1) * 960) / 960;
+    var fieldTop = Math.round((fieldBox.top - frameBox.top) / (zoomed ? scale : 1) * 960) / 960;
     // The field's first device pixel, from the window centred; a window too large for the
     // viewport starts at its left or top edge.
     var left = spareLeft + Math.max(0, (viewWidth - width * scale) / 2);
@@ -133,14 +137,20 @@ var Pivolette = (function () {
     // which unlike a layout position is not rounded to a fraction of a CSS pixel.
     var x = deviceLeft / ratio - scale * fieldLeft;
     var y = deviceTop / ratio - scale * fieldTop;
-    var layoutX = layoutPixel(x, ratio);
-    var layoutY = layoutPixel(y, ratio);
-    frame.style.left = layoutX + 'px';
-    frame.style.top = layoutY + 'px';
-    var transform = '';
-    if (x !== layoutX || y !== layoutY) transform = 'translate(' + (x - layoutX) + 'px,' + (y - layoutY) + 'px)';
-    if (scale !== 1) transform += ' scale(' + scale + ')';
-    frame.style.transform = transform;
+    if (zoomed) {
+      // The zoom scales the window's own left and top too.
+      frame.style.left = x / scale + 'px';
+      frame.style.top = y / scale + 'px';
+    } else {
+      var layoutX = layoutPixel(x, ratio);
+      var layoutY = layoutPixel(y, ratio);
+      frame.style.left = layoutX + 'px';
+      frame.style.top = layoutY + 'px';
+      var transform = '';
+      if (x !== layoutX || y !== layoutY) transform = 'translate(' + (x - layoutX) + 'px,' + (y - layoutY) + 'px)';
+      if (scale !== 1) transform += ' scale(' + scale + ')';
+      frame.style.transform = transform;
+    }
     var deviceHeight = Math.round(field.offsetHeight * ratio * scale);
     var changed = deviceWidth !== fieldDevice.width || deviceHeight !== fieldDevice.height;
     fieldDevice = {width: deviceWidth, height: deviceHeight};

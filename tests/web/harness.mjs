@@ -67,10 +67,10 @@ export function toCp1252(text) {
 // Chromium emulates that page by page (touch.test.mjs). In Firefox, devicePixels renders the
 // whole window at that many device pixels to the CSS pixel, as on a high-density screen: its
 // X pixels are then the page's device pixels.
-export async function launch({touchScreen = false, devicePixels} = {}) {
-  if (devicePixels && engine !== 'firefox') throw new Error('only Firefox is launched at a ratio of its own');
+export async function launch({touchScreen = false, devicePixels, framebuffer = false} = {}) {
+  if ((devicePixels || framebuffer) && engine !== 'firefox') throw new Error('only Firefox is launched at a ratio of its own');
   if (engine === 'webkit') return launchWebKit();
-  if (engine === 'firefox') return launchFirefox({touchScreen, devicePixels});
+  if (engine === 'firefox') return launchFirefox({touchScreen, devicePixels, framebuffer});
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.PIVOLETTE_CHROMIUM || '/usr/bin/chromium',
@@ -90,9 +90,9 @@ export async function launch({touchScreen = false, devicePixels} = {}) {
 
 // Firefox on a private X server rather than headless: a key that presses a focused button
 // has to come from the keyboard (xKey), which the protocol does not send.
-async function launchFirefox({touchScreen, devicePixels}) {
+async function launchFirefox({touchScreen, devicePixels, framebuffer}) {
   // Room for a window three times the size of the largest viewport the tests ask for.
-  const x = await startXServer(devicePixels ? {width: 4096, height: 3072} : {});
+  const x = await startXServer({...(devicePixels ? {width: 4096, height: 3072} : {}), framebuffer});
   // What (any-pointer) and (pointer) match: 1 is coarse, without fine (2) or hover (4). A
   // finger held longer than apz.max_tap_time (a few hundred ms) is no tap, and gives neither
   // a click nor its mouse events: a test's tap on a busy machine can take that long between

@@ -93,8 +93,12 @@ const screens = [
   // and 2.5 these viewports centre the window on half a device pixel across and down. At 0.67
   // the viewport is a whole number of device pixels: 700 CSS pixels would be 466.67, the
   // window takes 467, and the driver waits for 700 until it gives up.
-  ...(engine === 'firefox' ? [[0.67, 801, 702], [1.25, 800, 704], [1.5, 800, 701], [2, 801, 700], [2.5, 801, 701],
-    [3, 801, 700]].map(([ratio, width, height]) => ({ratio, width, height, presses: 'edges', real: true})) : []),
+  ...(engine === 'firefox' ? [[0.67, 801, 702], [0.9, 801, 700], [1.1, 801, 700], [1.25, 800, 704], [1.5, 800, 701],
+    [2, 801, 700], [2.5, 801, 701], [3, 801, 700]].map(([ratio, width, height]) => ({ratio, width, height, presses: 'edges', real: true})) : []),
+  // Firefox zoomed with its own keys after the page is up, as a person zooms: the page has to
+  // place the window anew at the ratio the zoom gives. Its steps go by tenths (it has no 67 %).
+  ...(engine === 'firefox' ? [[0.7, 801, 700], [0.9, 801, 700], [1.1, 801, 700], [1.3, 801, 800], [1.5, 801, 900]]
+    .map(([ratio, width, height]) => ({ratio, width, height, presses: 'edges', real: true, zoom: true})) : []),
 ];
 
 // Field pixels pressed, as offsets from the target's centre: the outline's outermost pixels
@@ -160,11 +164,33 @@ function pointOn(map, pixel, at, start, ratio, real) {
   return {point: Math.round((start + (first + last + 1) / 2) / ratio), on: false};
 }
 
-// The field's device pixels on the screen, as the browser composed them.
-async function shownField(page, shape) {
-  const shot = decodePng(Buffer.from(await page.screenshot()));
+// Ctrl+minus or Ctrl+plus from the X keyboard, a step at a time, until Firefox's zoom gives
+// the ratio: its device pixel is a whole number of app units, 60 to the CSS pixel.
+async function zoomTo(page, zoom) {
+  const wanted = 60 / Math.round(60 / zoom);
+  const x = page.browser().x;
+  const windows = (await x.xdotool('search', '--onlyvisible', '--class', 'firefox')).trim().split('\n');
+  for (let step = 0; step < 8; ++step) {
+    const ratio = await page.evaluate(() => devicePixelRatio);
+    if (Math.abs(ratio - wanted) < 1e-6) return;
+    await x.xdotool('windowfocus', '--sync', windows[windows.length - 1], 'key', ratio > wanted ? 'ctrl+minus' : 'ctrl+plus');
+    await waitFor(page, async () => (await page.evaluate(() => devicePixelRatio)) !== ratio, 'a zoom step');
+  }
+  throw new Error(`no zoom gives a ratio of ${wanted}`);
+}
+
+// The field's device pixels on the screen, as the browser composed them. A Firefox window
+// on the X server is read from the server's screen: Firefox's own screenshot is drawn afresh,
+// at a CSS pixel to the pixel where zoomed, and did not show a canvas it resampled on the
+// screen.
+async function shownField(page, shape, onScreen) {
   const [left, top] = shape.box.map(Math.round);
   const [width, height] = shape.canvas;
+  if (onScreen) {
+    const origin = await page.evaluate(() => [mozInnerScreenX, mozInnerScreenY].map((v) => Math.round(v * devicePixelRatio)));
+    return page.browser().x.screen({left: left + origin[0], top: top + origin[1], width, height}).rgb;
+  }
+  const shot = decodePng(Buffer.from(await page.screenshot()));
   const pixels = new Uint32Array(width * height);
   for (let y = 0; y < height; ++y) {
     pixels.set(shot.rgb.subarray((top + y) * shot.width + left, (top + y) * shot.width + left + width), y * width);
@@ -173,11 +199,13 @@ async function shownField(page, shape) {
 }
 
 for (const screen of screens) {
-  const name = `${screen.width} x ${screen.height} CSS pixels at device pixel ratio ${screen.ratio}` +
-    (screen.real ? ', the window drawn at that ratio, the X pointer' : '');
+  const name = screen.zoom
+    ? `${screen.width} x ${screen.height} CSS pixels zoomed to ${Math.round(screen.ratio * 100)} % with the keys, the X pointer`
+    : `${screen.width} x ${screen.height} CSS pixels at device pixel ratio ${screen.ratio}` +
+      (screen.real ? ', the window drawn at that ratio, the X pointer' : '');
   test(`the field on whole device pixels, crisp, and pressed where shown: ${name}`,
     {skip: !canSetRatio(screen.ratio) && 'WebKitGTK takes whole ratios only'}, async (t) => {
-    const own = screen.real ? await launch({devicePixels: screen.ratio}) : null;
+    const own = screen.real ? await launch({devicePixels: screen.zoom ? 1 : screen.ratio, framebuffer: true}) : null;
     try {
       await playScreen(screen, own ? own.browser : chromium.browser);
     } catch (error) {
@@ -193,6 +221,7 @@ for (const screen of screens) {
 async function playScreen(screen, browser) {
   // The ratio is the window's own where it is drawn at it.
   const {page, errors} = await open(browser, {...screen, ratio: screen.real ? 0 : screen.ratio});
+  if (screen.zoom) await zoomTo(page, screen.ratio);
   const pointer = screen.real ? realPointer(page) : page.mouse;
   // Where the pointer was as the page saw it: the pointer event's point, the most exact an
   // engine gives (a fraction of a CSS pixel where it has one).
@@ -225,12 +254,13 @@ async function playScreen(screen, browser) {
   assert.deepEqual(shape.canvas, [Math.round(shape.box[2]), Math.round(shape.box[3])]);
   // The window keeps its size where the viewport holds it (never fewer device pixels than
   // the field's own), and is scaled down to a phone's screen.
-  const natural = Math.max(fieldSize, Math.round(fieldSize * screen.ratio));
+  const natural = Math.max(fieldSize, Math.round(fieldSize * shape.ratio));
   if (screen.presses === 'edges') assert.equal(shape.canvas[0], natural);
   else assert.ok(shape.canvas[0] >= fieldSize && shape.canvas[0] < natural, `a field of ${shape.canvas[0]}`);
   assert.ok(shape.scrollWidth <= shape.clientWidth, 'no horizontal scrolling');
-  assert.ok(shape.frame[0] >= 0 && shape.frame[2] <= shape.clientWidth && shape.frame[1] >= 0 &&
-    shape.frame[3] <= shape.clientHeight, `the window ${shape.frame} within the viewport`);
+  // Within the float's error: a zoomed window's box comes out a hundred-thousandth off.
+  assert.ok(shape.frame[0] >= -1e-3 && shape.frame[2] <= shape.clientWidth + 1e-3 && shape.frame[1] >= -1e-3 &&
+    shape.frame[3] <= shape.clientHeight + 1e-3, `the window ${shape.frame} within the viewport`);
 
   // Each field pixel is a block of whole device pixels, all of like size, in order.
   for (const map of [shape.columns, shape.rows]) {
@@ -273,7 +303,7 @@ async function playScreen(screen, browser) {
   let fault;
   const end = performance.now() + 5000;
   do {
-    shown = await shownField(page, shape);
+    shown = await shownField(page, shape, screen.real);
     fault = unlike(shown);
   } while (fault && performance.now() < end &&
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve(true)))));

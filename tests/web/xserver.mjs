@@ -2,6 +2,9 @@
 // through xdotool where the browser's driver cannot send it. The server exits with its last
 // client, and with this process.
 import {execFile, spawn} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
 const running = new Set();
 process.on('exit', () => {
@@ -16,11 +19,16 @@ export function spawnOwned(command, args, options) {
   return child;
 }
 
-export async function startXServer({width = 2560, height = 2048} = {}) {
+// With framebuffer, the server keeps its screen in a file, which screen() reads: what a
+// person would see, where a browser's own screenshot may be drawn at another scale.
+export async function startXServer({width = 2560, height = 2048, framebuffer = false} = {}) {
+  const folder = framebuffer ? fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-xvfb-')) : null;
   // The server picks a free display and writes its number on descriptor 3.
   const server = spawnOwned(process.env.PIVOLETTE_XVFB || 'Xvfb',
-    ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-terminate'],
+    ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-terminate',
+      ...(folder ? ['-fbdir', folder] : [])],
     {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+  if (folder) server.on('exit', () => fs.rmSync(folder, {recursive: true, force: true}));
   const display = await new Promise((resolve, reject) => {
     let text = '';
     const timer = setTimeout(() => reject(new Error('Xvfb did not start within 30 s')), 30000);
@@ -58,10 +66,37 @@ export async function startXServer({width = 2560, height = 2048} = {}) {
       // xclip forks its server once it has read its input; its parent then exits.
       await new Promise((resolve) => child.on('exit', resolve));
     },
+    // A box of the screen's pixels (all of it by default), one 0xRRGGBB number each, row
+    // after row.
+    screen(box) {
+      return readXwd(fs.readFileSync(path.join(folder, 'Xvfb_screen0')), box);
+    },
     close() {
       server.kill('SIGTERM');
     },
   };
+}
+
+// An XWD image of 32 bits per pixel, as Xvfb keeps its screen: a header of big-endian
+// 32-bit fields, the colour map, then the rows.
+function readXwd(file, box) {
+  const field = (index) => file.readUInt32BE(index * 4);
+  const [headerSize, screenWidth, screenHeight, byteOrder, bitsPerPixel, bytesPerLine, colours] =
+    [0, 4, 5, 7, 11, 12, 19].map(field);
+  if (bitsPerPixel !== 32) throw new Error(`a screen of ${bitsPerPixel} bits per pixel`);
+  const {left = 0, top = 0, width = screenWidth, height = screenHeight} = box || {};
+  if (left < 0 || top < 0 || left + width > screenWidth || top + height > screenHeight) {
+    throw new Error(`${width} x ${height} at ${left}, ${top} is not on the screen`);
+  }
+  const start = headerSize + colours * 12;
+  const rgb = new Uint32Array(width * height);
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const at = start + (top + y) * bytesPerLine + (left + x) * 4;
+      rgb[y * width + x] = (byteOrder === 0 ? file.readUInt32LE(at) : file.readUInt32BE(at)) & 0xFFFFFF;
+    }
+  }
+  return {width, height, rgb};
 }
 
 function run(command, args, display) {
