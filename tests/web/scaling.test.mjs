@@ -186,6 +186,7 @@ async function zoomTo(page, zoom) {
 async function shownField(page, shape, onScreen) {
   const [left, top] = shape.box.map(Math.round);
   const [width, height] = shape.canvas;
+  if (engine === 'webkit') return page.screenPixels({left, top, width, height});
   if (onScreen) {
     const origin = await page.evaluate(() => [mozInnerScreenX, mozInnerScreenY].map((v) => Math.round(v * devicePixelRatio)));
     return page.browser().x.screen({left: left + origin[0], top: top + origin[1], width, height}).rgb;

@@ -118,7 +118,7 @@ export async function startSession(x, scale, {configHome} = {}) {
 export async function launchWebKit() {
   // Room for the window of an 801 x 700 viewport at a ratio of 3, toolbar included: X input
   // off the screen is lost.
-  const x = await startXServer({width: 4096, height: 3072});
+  const x = await startXServer({width: 4096, height: 3072, framebuffer: true});
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-webkit-'));
   // The MiniBrowser's search bar, hidden, still keeps its window at least as wide as itself
   // (334 CSS pixels): with its text and spacing shrunk, the window gets as narrow as a phone.
@@ -356,10 +356,22 @@ class WebKitPage {
     // the window at a ratio of 2).
     const at = [rect.x + rect.width * scale - 40, rect.y + rect.height * scale - 40];
     await this.browser.x.xdotool('windowraise', this.session.window);
-    const seen = await this.xEvent(['mousemove', String(at[0]), String(at[1])]);
-    this.offset = [at[0] - seen.move[0] * scale, at[1] - seen.move[1] * scale];
-    this.pointer = [seen.move[0], seen.move[1]];
+    let seen = await this.xEvent(['mousemove', String(at[0]), String(at[1])]);
     if (seen.move[0] > innerWidth || seen.move[1] > innerHeight) throw new Error('the pointer is not on the page');
+    // The page sees whole CSS pixels: a device pixel at a time, up to where the next CSS
+    // pixel starts, so that the place is exact to the device pixel, not only to the CSS pixel.
+    const first = [...seen.move];
+    const start = [at[0] - first[0] * scale, at[1] - first[1] * scale];
+    for (let step = 1; step < scale; ++step) {
+      seen = await this.xEvent(['mousemove', String(at[0] + step), String(at[1] + step)]);
+      for (let axis = 0; axis < 2; ++axis) {
+        if (seen.move[axis] > first[axis] && start[axis] === at[axis] - first[axis] * scale) {
+          start[axis] = at[axis] + step - (first[axis] + 1) * scale;
+        }
+      }
+    }
+    this.offset = start;
+    this.pointer = [seen.move[0], seen.move[1]];
     return this.offset;
   }
 
@@ -431,6 +443,14 @@ class WebKitPage {
       image.data.copy(out, y * width * 4, ((top + y) * image.width + left) * 4, ((top + y) * image.width + left + width) * 4);
     }
     return out;
+  }
+
+  // A box of the viewport in device pixels as the X server's screen shows it, one 0xRRGGBB
+  // number each: what a person sees, where the driver's screenshot is drawn apart.
+  async screenPixels({left, top, width, height}) {
+    const [x, y] = await this.origin();
+    await this.browser.x.xdotool('windowraise', this.session.window);
+    return this.browser.x.screen({left: Math.round(x) + left, top: Math.round(y) + top, width, height}).rgb;
   }
 
   async setJavaScriptEnabled() {
