@@ -68,7 +68,9 @@ export function toCp1252(text) {
 // whole window at that many device pixels to the CSS pixel, as on a high-density screen: its
 // X pixels are then the page's device pixels.
 export async function launch({touchScreen = false, devicePixels, framebuffer = false} = {}) {
-  if ((devicePixels || framebuffer) && engine !== 'firefox') throw new Error('only Firefox is launched at a ratio of its own');
+  if ((devicePixels || framebuffer) && engine !== 'firefox') {
+    throw new Error('only Firefox is launched at a ratio of its own, or with its X screen to read');
+  }
   if (engine === 'webkit') return launchWebKit();
   if (engine === 'firefox') return launchFirefox({touchScreen, devicePixels, framebuffer});
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-chromium-'));

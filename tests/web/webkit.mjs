@@ -361,16 +361,15 @@ class WebKitPage {
     // The page sees whole CSS pixels: a device pixel at a time, up to where the next CSS
     // pixel starts, so that the place is exact to the device pixel, not only to the CSS pixel.
     const first = [...seen.move];
-    const start = [at[0] - first[0] * scale, at[1] - first[1] * scale];
+    // The device pixel, after the first one, where the next CSS pixel starts on each axis.
+    const next = [scale, scale];
     for (let step = 1; step < scale; ++step) {
       seen = await this.xEvent(['mousemove', String(at[0] + step), String(at[1] + step)]);
       for (let axis = 0; axis < 2; ++axis) {
-        if (seen.move[axis] > first[axis] && start[axis] === at[axis] - first[axis] * scale) {
-          start[axis] = at[axis] + step - (first[axis] + 1) * scale;
-        }
+        if (seen.move[axis] > first[axis]) next[axis] = Math.min(next[axis], step);
       }
     }
-    this.offset = start;
+    this.offset = [0, 1].map((axis) => at[axis] + next[axis] - (first[axis] + 1) * scale);
     this.pointer = [seen.move[0], seen.move[1]];
     return this.offset;
   }

@@ -69,7 +69,8 @@ export async function startXServer({width = 2560, height = 2048, framebuffer = f
     // A box of the screen's pixels (all of it by default), one 0xRRGGBB number each, row
     // after row.
     screen(box) {
-      return readXwd(fs.readFileSync(path.join(folder, 'Xvfb_screen0')), box);
+      if (!folder) throw new Error('this X server was started without its screen in a file');
+      return readXwd(path.join(folder, 'Xvfb_screen0'), box);
     },
     close() {
       server.kill('SIGTERM');
@@ -78,25 +79,32 @@ export async function startXServer({width = 2560, height = 2048, framebuffer = f
 }
 
 // An XWD image of 32 bits per pixel, as Xvfb keeps its screen: a header of big-endian
-// 32-bit fields, the colour map, then the rows.
+// 32-bit fields, the colour map, then the rows. Only the box's rows are read.
 function readXwd(file, box) {
-  const field = (index) => file.readUInt32BE(index * 4);
-  const [headerSize, screenWidth, screenHeight, byteOrder, bitsPerPixel, bytesPerLine, colours] =
-    [0, 4, 5, 7, 11, 12, 19].map(field);
-  if (bitsPerPixel !== 32) throw new Error(`a screen of ${bitsPerPixel} bits per pixel`);
-  const {left = 0, top = 0, width = screenWidth, height = screenHeight} = box || {};
-  if (left < 0 || top < 0 || left + width > screenWidth || top + height > screenHeight) {
-    throw new Error(`${width} x ${height} at ${left}, ${top} is not on the screen`);
-  }
-  const start = headerSize + colours * 12;
-  const rgb = new Uint32Array(width * height);
-  for (let y = 0; y < height; ++y) {
-    for (let x = 0; x < width; ++x) {
-      const at = start + (top + y) * bytesPerLine + (left + x) * 4;
-      rgb[y * width + x] = (byteOrder === 0 ? file.readUInt32LE(at) : file.readUInt32BE(at)) & 0xFFFFFF;
+  const fd = fs.openSync(file, 'r');
+  try {
+    const header = Buffer.alloc(100);
+    fs.readSync(fd, header, 0, header.length, 0);
+    const [headerSize, screenWidth, screenHeight, byteOrder, bitsPerPixel, bytesPerLine, colours] =
+      [0, 4, 5, 7, 11, 12, 19].map((index) => header.readUInt32BE(index * 4));
+    if (bitsPerPixel !== 32) throw new Error(`a screen of ${bitsPerPixel} bits per pixel`);
+    const {left = 0, top = 0, width = screenWidth, height = screenHeight} = box || {};
+    if (left < 0 || top < 0 || left + width > screenWidth || top + height > screenHeight) {
+      throw new Error(`${width} x ${height} at ${left}, ${top} is not on the screen`);
     }
+    const rows = Buffer.alloc(height * bytesPerLine);
+    fs.readSync(fd, rows, 0, rows.length, headerSize + colours * 12 + top * bytesPerLine);
+    const rgb = new Uint32Array(width * height);
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const at = y * bytesPerLine + (left + x) * 4;
+        rgb[y * width + x] = (byteOrder === 0 ? rows.readUInt32LE(at) : rows.readUInt32BE(at)) & 0xFFFFFF;
+      }
+    }
+    return {width, height, rgb};
+  } finally {
+    fs.closeSync(fd);
   }
-  return {width, height, rgb};
 }
 
 function run(command, args, display) {
