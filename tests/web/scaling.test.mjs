@@ -179,10 +179,10 @@ async function zoomTo(page, zoom) {
   throw new Error(`no zoom gives a ratio of ${wanted}`);
 }
 
-// The field's device pixels on the screen, as the browser composed them. A Firefox window
-// on the X server is read from the server's screen: Firefox's own screenshot is drawn afresh,
-// at a CSS pixel to the pixel where zoomed, and did not show a canvas it resampled on the
-// screen.
+// The field's device pixels on the screen, as the browser composed them. WebKit's window,
+// and Firefox's where it has an X server to itself, are read from that server's screen: a
+// driver's screenshot is drawn afresh (Firefox's, at a CSS pixel to the pixel where zoomed,
+// did not show a canvas it resampled on the screen).
 async function shownField(page, shape, onScreen) {
   const [left, top] = shape.box.map(Math.round);
   const [width, height] = shape.canvas;
