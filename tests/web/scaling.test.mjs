@@ -179,14 +179,13 @@ async function zoomTo(page, zoom) {
   throw new Error(`no zoom gives a ratio of ${wanted}`);
 }
 
-// The field's device pixels on the screen, as the browser composed them. WebKit's window,
-// and Firefox's where it has an X server to itself, are read from that server's screen: a
-// driver's screenshot is drawn afresh (Firefox's, at a CSS pixel to the pixel where zoomed,
-// did not show a canvas it resampled on the screen).
+// The field's device pixels on the screen, as the browser composed them. Firefox's window,
+// where it has an X server to itself, is read from that server's screen: its screenshot is
+// drawn afresh (at a CSS pixel to the pixel where zoomed) and did not show a canvas it
+// resampled on the screen.
 async function shownField(page, shape, onScreen) {
   const [left, top] = shape.box.map(Math.round);
   const [width, height] = shape.canvas;
-  if (engine === 'webkit') return page.screenPixels({left, top, width, height});
   if (onScreen) {
     const origin = await page.evaluate(() => [mozInnerScreenX, mozInnerScreenY].map((v) => Math.round(v * devicePixelRatio)));
     return page.browser().x.screen({left: left + origin[0], top: top + origin[1], width, height}).rgb;

@@ -118,7 +118,7 @@ export async function startSession(x, scale, {configHome} = {}) {
 export async function launchWebKit() {
   // Room for the window of an 801 x 700 viewport at a ratio of 3, toolbar included: X input
   // off the screen is lost.
-  const x = await startXServer({width: 4096, height: 3072, framebuffer: true});
+  const x = await startXServer({width: 4096, height: 3072});
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-webkit-'));
   // The MiniBrowser's search bar, hidden, still keeps its window at least as wide as itself
   // (334 CSS pixels): with its text and spacing shrunk, the window gets as narrow as a phone.
@@ -442,14 +442,6 @@ class WebKitPage {
       image.data.copy(out, y * width * 4, ((top + y) * image.width + left) * 4, ((top + y) * image.width + left + width) * 4);
     }
     return out;
-  }
-
-  // A box of the viewport in device pixels as the X server's screen shows it, one 0xRRGGBB
-  // number each: what a person sees, where the driver's screenshot is drawn apart.
-  async screenPixels({left, top, width, height}) {
-    const [x, y] = await this.origin();
-    await this.browser.x.xdotool('windowraise', this.session.window);
-    return this.browser.x.screen({left: Math.round(x) + left, top: Math.round(y) + top, width, height}).rgb;
   }
 
   async setJavaScriptEnabled() {
