@@ -106,6 +106,9 @@ async function launchFirefox({touchScreen, devicePixels, framebuffer}) {
     executablePath: process.env.PIVOLETTE_FIREFOX || '/usr/bin/firefox-esr',
     headless: false,
     env: x.env,
+    // BiDi has no touch that is cancelled: the browser's own window is then open to the
+    // protocol, to send one as BiDi sends its touches (touch.test.mjs).
+    args: touchScreen ? ['--remote-allow-system-access'] : [],
     extraPrefsFirefox: {
       'browser.shell.checkDefaultBrowser': false,
       'datareporting.policy.dataSubmissionEnabled': false,

@@ -3,7 +3,8 @@
 // the DevTools protocol and sends a pen as a mouse event of that pointer type; Firefox is
 // started with a coarse pointer and gets its fingers from WebDriver BiDi's touch actions;
 // WebKitGTK's driver sends a pen as a W3C pointer action. The accessibility tree is Chromium's
-// alone.
+// alone. A touch the browser cancels is Chromium's protocol's touchCancel, and in Firefox the
+// touchcancel of the event utilities BiDi sends its touches with; no driver cancels a pen.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {beforeRelease, cases, engine, fieldOrigin, labels, launch, open, presents, pressFocused, pressPoint, readField,
@@ -41,10 +42,16 @@ async function touchPage({held = false, viewport = {}} = {}) {
     await client.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
     await client.send('Emulation.setEmulatedMedia', {features: [{name: 'any-pointer', value: 'coarse'}]});
   }
-  // Counts the mouse releases the browser sends after a touch or a pen.
+  // Counts the mouse releases the browser sends after a touch or a pen, and the cancelled
+  // contacts; keeps the pen's pointer.
   await page.evaluateOnNewDocument(() => {
     window.__compatUps = 0;
     window.addEventListener('mouseup', () => window.__compatUps++, true);
+    window.__cancels = 0;
+    window.addEventListener('pointercancel', () => window.__cancels++, true);
+    window.addEventListener('pointerdown', (event) => {
+      if (event.pointerType === 'pen') window.__penId = event.pointerId;
+    }, true);
   });
   const {errors} = await open(touchBrowser.browser, {page, held, timeOfDay: steadyTimeOfDay, ...viewport});
   return {page, client, screen: fingers ? null : touchScreen(page, client), errors};
@@ -61,6 +68,13 @@ function touchScreen(page, client) {
       start: (point) => send('touchStart', down.concat([point])).then(() => down.push(point)),
       move: (point) => send('touchMove', [point]).then(() => { down[0] = point; }),
       lift: () => send('touchEnd', []).then(() => { down.length = 0; }),
+      // A finger put down at a point, then taken back by the browser, as for a palm or a
+      // gesture it claims: a touchcancel, and no lift.
+      async cancelled(point) {
+        assert.equal(down.length, 0, 'no other finger down');
+        await send('touchStart', [point]);
+        await send('touchCancel', []);
+      },
     };
   }
   // WebDriver BiDi: one touch pointer per finger, kept down between calls. Firefox takes no
@@ -80,13 +94,49 @@ function touchScreen(page, client) {
       await context.performActions(down.map((id) => finger(id, [{type: 'pointerUp', button: 0}])));
       down.length = 0;
     },
+    // BiDi has no cancel ("Expected known subtype ... got pointerCancel"): the finger is put down
+    // and cancelled by the event utilities BiDi's own touches come from, in the page's process,
+    // a finger of its own that BiDi does not hold down.
+    async cancelled([x, y]) {
+      assert.equal(down.length, 0, 'no other finger down');
+      for (const type of ['touchstart', 'touchcancel']) await firefoxTouch(page, type, x, y);
+    },
   };
+}
+
+// Firefox only: a touch event sent into the page by the browser's event utilities
+// (EventUtils.synthesizeTouchAtPoint, what BiDi's touch actions call), at a point of the
+// viewport. It reaches the page as a trusted touch and pointer event, a while after this returns.
+async function firefoxTouch(page, type, x, y) {
+  const connection = page.browser().connection;
+  const {result: {contexts}} = await connection.send('browsingContext.getTree', {'moz:scope': 'chrome'});
+  const inPage = `(() => {
+    const utils = {window: content, parent: content, _EU_Ci: Ci, _EU_Cc: Cc};
+    Services.scriptloader.loadSubScript('chrome://remote/content/external/EventUtils.js', utils);
+    utils.synthesizeTouchAtPoint(${x}, ${y}, {type: '${type}', id: 100}, content);
+  })();`;
+  const {result} = await connection.send('script.evaluate', {target: {context: contexts[0].context}, awaitPromise: false,
+    expression: `(() => {
+      const {NavigableManager} = ChromeUtils.importESModule('chrome://remote/content/shared/NavigableManager.sys.mjs');
+      const tab = NavigableManager.getBrowsingContextById(${JSON.stringify(page.mainFrame().browsingContext.id)});
+      tab.embedderElement.messageManager.loadFrameScript('data:,' + encodeURIComponent(${JSON.stringify(inPage)}), false);
+    })()`});
+  if (result.type !== 'success') throw new Error(`Firefox's ${type}: ${result.exceptionDetails.text}`);
 }
 
 // A pen, with the mouse's calls (move, down, up): its tip is the left button, its barrel
 // button the right one. Each call returns once the page has had the pointer event it makes.
+// No driver cancels a pen (Chromium's protocol sends it as a mouse event, which has no cancel;
+// WebKitWebDriver takes a pointerCancel action and sends the page nothing): cancel() sends the
+// page the pointercancel a browser sends when it takes the pen back, from within the page
+// (untrusted), to the field that holds the pen's capture, for the pen pressed there, at its
+// point. The driver still holds the pen down, and up() lifts it.
 function penOn(page, client) {
   let at = [0, 0];
+  const cancel = () => page.evaluate(([x, y]) => {
+    document.getElementById('field').dispatchEvent(new PointerEvent('pointercancel', {bubbles: true,
+      pointerId: window.__penId, pointerType: 'pen', isPrimary: true, clientX: x, clientY: y}));
+  }, at);
   if (engine === 'chromium') {
     let held = 0;
     const send = (type, button) => client.send('Input.dispatchMouseEvent',
@@ -104,11 +154,16 @@ function penOn(page, client) {
         held = 0;
         return send('mouseReleased', button);
       },
+      cancel,
     };
   }
   const numbers = {left: 0, right: 2};
   return {
-    move: (x, y) => page.penAction({type: 'pointerMove', x, y}),
+    move(x, y) {
+      at = [x, y];
+      return page.penAction({type: 'pointerMove', x, y});
+    },
+    cancel,
     down: ({button = 'left'} = {}) => page.penAction({type: 'pointerDown', button: numbers[button]}),
     up: ({button = 'left'} = {}) => page.penAction({type: 'pointerUp', button: numbers[button]}),
   };
@@ -155,10 +210,12 @@ function centre(box) {
 // Taps on the targets read off the canvas, at the offsets given from their centres, in mode
 // R. Each is one press and one release: the field changes once, and the mouse events the
 // browser sends after the tap change nothing more. The moment each lift went out and the
-// moment its effect was first seen are added to sent and seen.
-async function tapSeries(page, offsets, {touch, lift}, sent, seen) {
+// moment its effect was first seen are added to sent and seen. Before tap i, between(i) runs,
+// if given.
+async function tapSeries(page, offsets, {touch, lift, between}, sent, seen) {
   const origin = await fieldOrigin(page);
   for (let i = 0; i < offsets.length; ++i) {
+    if (between) await between(i);
     const field = await readField(page);
     assert.ok(field.red, `a target for tap ${i + 1}`);
     assert.equal(field.blue, false);
@@ -384,6 +441,111 @@ test('a finger or a pen used while the program starts is handled once it has sta
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+// Contacts the browser or the system takes back (a palm, an edge swipe, a gesture the browser
+// claims): a finger's touch cancelled, where the driver gives one, and a pen's press cancelled.
+// Neither is a release. After the check, release() ends what the driver still holds down.
+const cancelledContacts = [
+  {what: "a finger's touch", input: 'finger', skip: fingers},
+  {what: "a pen's press", input: 'pen', skip: pens},
+];
+
+function cancelling(page, client, screen, input) {
+  if (input === 'finger') {
+    return {cancel: (point) => screen.cancelled(point), release: async () => {},
+      touch: (point) => screen.start(point), lift: () => screen.lift()};
+  }
+  const pen = penOn(page, client);
+  return {
+    async cancel([x, y]) {
+      await pen.move(x, y);
+      await pen.down();
+      await pen.cancel();
+    },
+    release: () => pen.up(),
+    async touch([x, y]) {
+      await pen.move(x, y);
+      await pen.down();
+    },
+    lift: () => pen.up(),
+  };
+}
+
+async function cancels(page) {
+  return page.evaluate(() => window.__cancels);
+}
+
+// A contact put down on the target and cancelled: nothing scored, nothing drawn, the same
+// target waiting; nor when what the driver still holds is lifted.
+async function cancelOnTarget(page, what, contact) {
+  const field = await readField(page);
+  const origin = await fieldOrigin(page);
+  const before = await presents(page);
+  const cancelled = await cancels(page);
+  await contact.cancel([origin.x + field.red.x, origin.y + field.red.y]);
+  await waitFor(page, async () => (await cancels(page)) > cancelled, `the pointercancel of ${what}`);
+  assert.equal(await presents(page), before, `${what} cancelled on the target was scored: the field was drawn anew`);
+  assert.deepEqual((await readField(page)).red, field.red, `${what} cancelled on the target: the target moved`);
+  await contact.release();
+  assert.equal(await presents(page), before, `${what} cancelled, then lifted: the field was drawn anew`);
+}
+
+for (const {what, input, skip} of cancelledContacts) {
+  // The series goes on as if the cancelled contact had not been: twenty taps, scored at their
+  // offsets, and timed from the release before, within the bounds the desktop suites' check
+  // draws from the moments the test saw (the cancel and its checks lie inside the next tap's
+  // time, which a clock reset by the cancel would cut short).
+  test(`${what} cancelled on the target scores nothing, and the series goes on`, {skip}, async () => {
+    const {page, client, screen, errors} = await touchPage();
+    const contact = cancelling(page, client, screen, input);
+    const offsets = cases.sixteenHits;
+    const sent = [performance.now()];
+    await page.keyboard.press('r');
+    await waitFor(page, async () => (await readField(page)).red, 'the first target');
+    const seen = [performance.now()];
+    // Halfway through.
+    const between = async (i) => {
+      if (i === 10) await cancelOnTarget(page, what, contact);
+    };
+    await tapSeries(page, offsets, {...contact, between}, sent, seen);
+    const [, report] = await labels(page);
+    assert.ok(report.visible, 'the report after twenty taps');
+
+    const button = await page.$eval('#client button', (element) => element.getBoundingClientRect().toJSON());
+    await contact.touch(centre(button));
+    await contact.lift();
+    await checkCopiedSeries(page, report, offsets, sent, seen);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  // Kept while the program starts and handed to it then, as the page keeps what the user did:
+  // the cancel is no release there either, and the tap after it is scored.
+  test(`${what} cancelled while the program starts is no release once it has started`, {skip}, async () => {
+    const {page, client, screen, errors} = await touchPage({held: true});
+    const contact = cancelling(page, client, screen, input);
+    const origin = await fieldOrigin(page);
+    await page.keyboard.press('r');
+    // On the field, clear of the instructions the first screen shows: a release there scores,
+    // hit or miss.
+    const point = [origin.x + 10, origin.y + 10];
+    const cancelled = await cancels(page);
+    await contact.cancel(point);
+    await waitFor(page, async () => (await cancels(page)) > cancelled, `the pointercancel of ${what}`);
+    await contact.release();
+    const {lifts} = await beforeRelease(page);
+    await contact.touch(point);
+    await contact.lift();
+    await waitFor(page, async () => (await beforeRelease(page)).lifts.pointerup > lifts.pointerup, 'the tap\'s lift');
+    assert.equal(await presents(page), 0);
+    await startProgram(page);
+    // Shown, then the first target, then one paint for the tap.
+    await waitFor(page, async () => (await presents(page)) >= 3, `the tap after ${what} cancelled, scored`);
+    assert.equal(await presents(page), 3, `${what} cancelled while the program started was scored as a release`);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
 
 test('with a mouse and no touch screen there are no mode buttons', async () => {
   // Firefox takes its pointers from its preferences, read once as it starts.
