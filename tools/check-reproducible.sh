@@ -8,15 +8,32 @@
 # artefact that differs; the two builds stay in build/reproducible/ for a look.
 #
 # usage: tools/check-reproducible.sh [windows] [deb] [page]   (all three when none is named)
+#        tools/check-reproducible.sh --compare FIRST SECOND [windows] [deb] [page]
+# The second form only compares two builds already made, in folders laid out as the
+# first form lays out build/reproducible/first and second (its test hands it made-up ones).
 set -euo pipefail
+usage() {
+    echo "usage: $0 [--compare FIRST SECOND] [windows] [deb] [page]" >&2
+    exit 2
+}
+compare_only=false
+if [[ ${1:-} == --compare ]]; then
+    (($# >= 3)) || usage
+    compare_only=true
+    first=$(cd "$2" && pwd)
+    second=$(cd "$3" && pwd)
+    shift 3
+fi
 cd "$(dirname "$0")/.."
 source_dir=$PWD
 work=$source_dir/build/reproducible
 parts=("$@")
 ((${#parts[@]} > 0)) || parts=(windows deb page)
+for part in "${parts[@]}"; do
+    [[ $part == @(windows|deb|page) ]] || usage
+done
 jobs=${JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
-command -v faketime >/dev/null || { echo "check-reproducible: faketime is missing (bash tools/deps.sh test)" >&2; exit 2; }
 
 # build NAME SOURCE OUT [CMAKE-OPTION...]: the shipped artefacts of part NAME from the
 # sources in SOURCE, in build folders under OUT, as the README's commands make them.
@@ -49,6 +66,54 @@ artefacts() {
     page) echo web/pivolette.html ;;
     esac
 }
+
+# compare FIRST SECOND PART...: the artefacts of each PART in the folders of two builds.
+# Each must be in both, with the same bytes, and with a .sha256 beside it that gives its
+# SHA-256. Fails naming each artefact that is not; else prints their checksums.
+compare() {
+    local first=$1 second=$2 part pattern patterns artefact name build_dir
+    shift 2
+    local differ=() same=()
+    if [[ $first -ef $second ]]; then
+        echo "FAIL: the two builds to compare are one folder, $first" >&2
+        return 1
+    fi
+    for part in "$@"; do
+        read -ra patterns <<<"$(artefacts "$part")"
+        for pattern in "${patterns[@]}"; do
+            artefact=$(cd "$first" && compgen -G "$pattern") || artefact=""
+            if [[ -z $artefact || ! -f $second/$artefact ]]; then
+                echo "FAIL: $pattern is missing from a build" >&2
+                differ+=("$pattern")
+                continue
+            fi
+            name=${artefact##*/}
+            for build_dir in "$first" "$second"; do
+                (cd "$build_dir/${artefact%/*}" && sha256sum --quiet -c "$name.sha256") ||
+                    { echo "FAIL: $name.sha256 does not give the SHA-256 of $build_dir/$artefact" >&2; differ+=("$name.sha256"); }
+            done
+            if cmp -s "$first/$artefact" "$second/$artefact"; then
+                same+=("$first/$artefact.sha256")
+            else
+                echo "FAIL: $name differs between two builds of the same commit ($first/$artefact and $second/$artefact); first differing bytes (offset, octal values):" >&2
+                cmp -l "$first/$artefact" "$second/$artefact" 2>&1 | head -n 5 >&2 || true
+                differ+=("$name")
+            fi
+        done
+    done
+    if ((${#differ[@]} > 0)); then
+        echo "check-reproducible: not reproducible: ${differ[*]}" >&2
+        return 1
+    fi
+    echo "check-reproducible: every artefact is the same, byte for byte:"
+    cat "${same[@]}"
+}
+
+if $compare_only; then
+    compare "$first" "$second" "${parts[@]}"
+    exit
+fi
+command -v faketime >/dev/null || { echo "check-reproducible: faketime is missing (bash tools/deps.sh test)" >&2; exit 2; }
 
 rm -rf "$work"
 mkdir -p "$work/first" "$work/second"
@@ -91,34 +156,5 @@ for part in "${parts[@]}"; do
     ) || { tail -n 30 "$work/second/$part.log" >&2; exit 1; }
 done
 
-differ=()
-same=()
-for part in "${parts[@]}"; do
-    for pattern in $(artefacts "$part"); do
-        artefact=$(cd "$work/first" && compgen -G "$pattern") || artefact=""
-        if [[ -z $artefact || ! -f $work/second/$artefact ]]; then
-            echo "FAIL: $pattern is missing from a build" >&2
-            differ+=("$pattern")
-            continue
-        fi
-        name=$(basename "$artefact")
-        for build_dir in "$work/first" "$work/second"; do
-            (cd "$(dirname "$build_dir/$artefact")" && sha256sum --quiet -c "$name.sha256") ||
-                { echo "FAIL: $name.sha256 does not give the SHA-256 of $build_dir/$artefact" >&2; differ+=("$name.sha256"); }
-        done
-        if cmp -s "$work/first/$artefact" "$work/second/$artefact"; then
-            same+=("$work/first/$artefact.sha256")
-        else
-            echo "FAIL: $name differs between two builds of the same commit ($work/first/$artefact and $work/second/$artefact); first differing bytes (offset, octal values):" >&2
-            cmp -l "$work/first/$artefact" "$work/second/$artefact" 2>&1 | head -n 5 >&2 || true
-            differ+=("$name")
-        fi
-    done
-done
 echo "check-reproducible: two builds of ${parts[*]} in $((SECONDS - start)) s"
-if ((${#differ[@]} > 0)); then
-    echo "check-reproducible: not reproducible: ${differ[*]}" >&2
-    exit 1
-fi
-echo "check-reproducible: every artefact is the same, byte for byte:"
-cat "${same[@]}"
+compare "$work/first" "$work/second" "${parts[@]}"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the Debian package from the build tree's install rules and checks what a
-# user's machine will get: the control data, the file list, the desktop entry and
-# the AppStream data as installed, and that apt can resolve the dependencies.
+# user's machine will get: the control data, the file list and every member's
+# permissions, the desktop entry and the AppStream data as installed, and that apt can
+# resolve the dependencies.
 #
 # usage: check-package.sh CPACK CPACK_CONFIG WORK_DIR VERSION
 # Everything is written under WORK_DIR; no root is needed.
@@ -9,6 +10,7 @@ set -eu
 
 cpack=$1 config=$2 work=$3 version=$4
 app_id=fr.pivolette.Pivolette
+check_modes=$(dirname "$0")/../shared/check-modes.py
 failures=0
 
 fail() {
@@ -17,13 +19,17 @@ fail() {
 }
 
 for tool in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev desktop-file-validate:desktop-file-utils \
-            appstreamcli:appstream apt-get:apt; do
+            appstreamcli:appstream apt-get:apt python3:python3; do
     command -v "${tool%%:*}" >/dev/null ||
         { echo "missing ${tool%%:*}: install the Debian package ${tool#*:}" >&2; exit 1; }
 done
 
 rm -rf "$work"
 mkdir -p "$work"
+# A builder's umask must not reach the package. Under this one a folder made on the way
+# would come out rwxrwx---: group-writable and closed to others, both wrong, whatever the
+# umask of whoever runs the test.
+umask 0007
 "$cpack" -G DEB --config "$config" -B "$work/cpack" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; echo "FAIL: cpack -G DEB" >&2; exit 1; }
 
@@ -63,6 +69,11 @@ done
 grep -q '^/usr/local/' "$work/contents" && fail "package installs under /usr/local"
 dpkg-deb --contents "$deb" | awk '$2 != "root/root" { print }' | grep . &&
     fail "files not owned by root/root"
+# dpkg installs each member with the permissions the package records.
+dpkg-deb --fsys-tarfile "$deb" | python3 "$check_modes" tar - usr/bin/pivolette ||
+    fail "members of the package's data with other permissions than rwxr-xr-x (folders, the program) and rw-r--r--"
+dpkg-deb --ctrl-tarfile "$deb" | python3 "$check_modes" tar - ||
+    fail "members of the package's control data with other permissions than rw-r--r--"
 
 # Unpacked into a scratch root, the installed files must be valid and agree.
 root=$work/root
