@@ -4,7 +4,8 @@
 # Chromium as a slow phone: navigation to the first screen and to input handled, idle CPU,
 # release-to-next-frame latency.
 # PIVOLETTE_BENCH_RUNS=N loads each page N times per engine (15); PIVOLETTE_BENCH_CLICKS=N
-# clicks in the first load (300); PIVOLETTE_BENCH_ENGINES=chromium,firefox,webkit,phone.
+# clicks in the first load of the page and of the floor (300);
+# PIVOLETTE_BENCH_ENGINES=chromium,firefox,webkit,phone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/web-node.sh bench/web/bench.mjs
