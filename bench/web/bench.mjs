@@ -14,9 +14,9 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {fileUrl, pagePath} from '../../tests/web/harness.mjs';
 import {chromium, firefox, timingHooks as hooks, webkit} from './engines.mjs';
-import {writeSameSizeFloor} from './same-size-floor.mjs';
+import {floorPath, writeSameSizeFloor} from './same-size-floor.mjs';
 
-const floorUrl = pathToFileURL(path.join(path.dirname(new URL(import.meta.url).pathname), 'floor.html')).href;
+const floorUrl = pathToFileURL(floorPath).href;
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-bench-'));
 const sameSizeUrl = writeSameSizeFloor(pagePath, folder);
 const runs = Number(process.env.PIVOLETTE_BENCH_RUNS || 15);

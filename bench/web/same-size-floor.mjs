@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 
-const floorPath = path.join(path.dirname(new URL(import.meta.url).pathname), 'floor.html');
+export const floorPath = path.join(path.dirname(new URL(import.meta.url).pathname), 'floor.html');
 
 // Base64 of bytes that do not repeat within the page's size (a fixed linear congruential
 // sequence), so that the same bytes are written on every run.
