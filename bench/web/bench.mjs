@@ -1,19 +1,24 @@
-// pivolette.html beside the least page with the same first screen (bench/web/floor.html),
+// pivolette.html beside the least page with the same first screen (bench/web/floor.html)
+// and beside that page carrying as many bytes as pivolette.html (bench/web/same-size-floor.mjs),
 // in each engine in one run: Chromium, Firefox ESR and WebKitGTK at 800 x 700 CSS pixels,
 // ratio 1, and Chromium as a phone (390 x 844, ratio 3, touch, CPU slowed 4 times).
 // Navigation to first screen and to input handled, the browser's CPU over 5 s idle, and
 // release-to-next-frame latency. Prints a Markdown table per engine.
 // Usage: bash bench/run-web-bench.sh
 // PIVOLETTE_BENCH_RUNS=N loads each page N times per engine (15);
-// PIVOLETTE_BENCH_CLICKS=N clicks in the first load (300);
+// PIVOLETTE_BENCH_CLICKS=N clicks in the first load of the page and of the floor (300);
 // PIVOLETTE_BENCH_ENGINES=chromium,firefox,webkit,phone chooses the engines (all four).
+import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {fileUrl} from '../../tests/web/harness.mjs';
+import {fileUrl, pagePath} from '../../tests/web/harness.mjs';
 import {chromium, firefox, timingHooks as hooks, webkit} from './engines.mjs';
+import {floorPath, writeSameSizeFloor} from './same-size-floor.mjs';
 
-const floorUrl = pathToFileURL(path.join(path.dirname(new URL(import.meta.url).pathname), 'floor.html')).href;
+const floorUrl = pathToFileURL(floorPath).href;
+const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-bench-'));
+const sameSizeUrl = writeSameSizeFloor(pagePath, folder);
 const runs = Number(process.env.PIVOLETTE_BENCH_RUNS || 15);
 const clicks = Number(process.env.PIVOLETTE_BENCH_CLICKS || 300);
 const chosen = (process.env.PIVOLETTE_BENCH_ENGINES || 'chromium,firefox,webkit,phone').split(',');
@@ -68,55 +73,66 @@ async function measureOnce(engine, url, restartKey, withClicks) {
   return {firstScreen, ready, steps, idleCpu, idleMain, latencies, heap};
 }
 
-// The two pages' loads alternate, so that a change in the machine's other load falls on both.
+// The three pages' loads take turns, each first in one run of three, so that a change in the
+// machine's other load falls on all of them. Only the page and the floor are clicked: the
+// same-size floor handles clicks as the floor does.
+const pages = {
+  program: {url: fileUrl, restartKey: 'r', clicked: true},
+  floor: {url: floorUrl, restartKey: null, clicked: true},
+  sameSize: {url: sameSizeUrl, restartKey: null, clicked: false},
+};
 async function measureEngine(engine) {
-  // One warm-up load each, so that neither pays the browser's own first start.
-  for (const url of [fileUrl, floorUrl]) {
+  // One warm-up load each, so that none pays the browser's own first start.
+  for (const {url} of Object.values(pages)) {
     const page = await engine.open(url, hooks, viewport);
     await waitFor(page, () => window.__bench.ready, 'input handled');
     await page.close();
   }
-  const results = {program: [], floor: []};
+  const names = Object.keys(pages);
+  const results = Object.fromEntries(names.map((which) => [which, []]));
   for (let run = 0; run < runs; ++run) {
-    const order = run % 2 === 0 ? ['program', 'floor'] : ['floor', 'program'];
-    for (const which of order) {
-      results[which].push(which === 'program'
-        ? await measureOnce(engine, fileUrl, 'r', run === 0)
-        : await measureOnce(engine, floorUrl, null, run === 0));
+    for (let turn = 0; turn < names.length; ++turn) {
+      const which = names[(run + turn) % names.length];
+      const {url, restartKey, clicked} = pages[which];
+      results[which].push(await measureOnce(engine, url, restartKey, clicked && run === 0));
     }
   }
   const gather = (list) => ({
     firstScreens: list.map((r) => r.firstScreen), readies: list.map((r) => r.ready),
     idleCpu: list.map((r) => r.idleCpu), idleMain: list.map((r) => r.idleMain),
     heaps: list.map((r) => r.heap), latencies: list[0].latencies, steps: list.map((r) => r.steps)});
-  return {program: gather(results.program), floor: gather(results.floor)};
+  return Object.fromEntries(names.map((which) => [which, gather(results[which])]));
 }
 
-function report(name, {program, floor}, loads) {
+function report(name, {program, floor, sameSize}, loads) {
   const ms = (value) => `${value.toFixed(1)} ms`;
-  const row = (measure, a, b, ratio = true) =>
-    `| ${measure} | ${ms(a)} | ${ms(b)} | ${ratio ? (a / b).toFixed(2) : ''} |`;
+  const ratio = (a, b) => (a / b).toFixed(2);
+  // A measure of the three pages; the ratios are the page's to each floor's.
+  const row = (measure, a, b, c, {unit = ms, ratios = true} = {}) =>
+    `| ${measure} | ${unit(a)} | ${unit(b)} | ${c === null ? '' : unit(c)} | ${ratios ? ratio(a, b) : ''} | ${ratios && c !== null ? ratio(a, c) : ''} |`;
+  const perLoad = (list) => list.map((t) => t.toFixed(0)).join(' ');
   const lines = [];
   lines.push(`### ${name}`, '');
-  lines.push(`${runs} loads each, alternating; ${clicks} clicks each (1-minute load average ${loads[0].toFixed(1)} before, ${loads[1].toFixed(1)} after)`, '');
-  lines.push(`First screen per load (ms), page: ${program.firstScreens.map((t) => t.toFixed(0)).join(' ')}; floor: ${floor.firstScreens.map((t) => t.toFixed(0)).join(' ')}`, '');
-  lines.push(`Input handled per load (ms), page: ${program.readies.map((t) => t.toFixed(0)).join(' ')}`, '');
-  lines.push('| Measure | pivolette.html | floor | ratio |', '|---|---|---|---|');
-  lines.push(row('Navigation to first screen, median', median(program.firstScreens), median(floor.firstScreens)));
-  lines.push(row('Navigation to input handled, median', median(program.readies), median(floor.readies)));
-  lines.push(`| Navigation to input handled, against the floor's first screen | ${ms(median(program.readies))} | ${ms(median(floor.firstScreens))} | ${(median(program.readies) / median(floor.firstScreens)).toFixed(2)} |`);
-  lines.push(row(`Browser's CPU time over ${idleMs / 1000} s idle, median`, median(program.idleCpu), median(floor.idleCpu), false));
+  lines.push(`${runs} loads each, taking turns; ${clicks} clicks on the page and the floor (1-minute load average ${loads[0].toFixed(1)} before, ${loads[1].toFixed(1)} after)`, '');
+  lines.push(`First screen per load (ms), page: ${perLoad(program.firstScreens)}; floor: ${perLoad(floor.firstScreens)}; same-size floor: ${perLoad(sameSize.firstScreens)}`, '');
+  lines.push(`Input handled per load (ms), page: ${perLoad(program.readies)}`, '');
+  lines.push(`| Measure | pivolette.html | floor | same-size floor (${fs.statSync(pagePath).size} bytes) | ratio to the floor | ratio to the same-size floor |`, '|---|---|---|---|---|---|');
+  lines.push(row('Navigation to first screen, median', median(program.firstScreens), median(floor.firstScreens), median(sameSize.firstScreens)));
+  lines.push(row('Navigation to input handled, median', median(program.readies), median(floor.readies), median(sameSize.readies)));
+  lines.push(row('Navigation to input handled, against each floor\'s first screen', median(program.readies), median(floor.firstScreens), median(sameSize.firstScreens)));
+  lines.push(row(`Browser's CPU time over ${idleMs / 1000} s idle, median`, median(program.idleCpu), median(floor.idleCpu), median(sameSize.idleCpu), {ratios: false}));
   if (program.idleMain[0] !== null) {
-    lines.push(row(`Page's main-thread task time over ${idleMs / 1000} s idle, median`, median(program.idleMain), median(floor.idleMain), false));
+    lines.push(row(`Page's main-thread task time over ${idleMs / 1000} s idle, median`, median(program.idleMain), median(floor.idleMain), median(sameSize.idleMain), {ratios: false}));
   }
   if (program.latencies.length && floor.latencies.length) {
-    lines.push(row('Release to next frame, median', median(program.latencies), median(floor.latencies)));
-    lines.push(row('Release to next frame, 99th percentile', percentile(program.latencies, 0.99), percentile(floor.latencies, 0.99)));
+    lines.push(row('Release to next frame, median', median(program.latencies), median(floor.latencies), null));
+    lines.push(row('Release to next frame, 99th percentile', percentile(program.latencies, 0.99), percentile(floor.latencies, 0.99), null));
   } else {
-    lines.push('| Release to next frame | not reported | not reported | |');
+    lines.push('| Release to next frame | not reported | not reported | | | |');
   }
   if (program.heaps[0] !== null) {
-    lines.push(`| JS heap used after load (and ${clicks} clicks), median | ${median(program.heaps).toFixed(0)} KiB | ${median(floor.heaps).toFixed(0)} KiB | ${(median(program.heaps) / median(floor.heaps)).toFixed(2)} |`);
+    const kib = (value) => `${value.toFixed(0)} KiB`;
+    lines.push(row(`JS heap used after load (and ${clicks} clicks), median`, median(program.heaps), median(floor.heaps), median(sameSize.heaps), {unit: kib}));
   }
   // The program's start, step by step: the median moment of each from navigation start.
   const names = ['script run', 'compile called', 'script ran', 'compile done', 'instantiate called', 'instantiate done'];
@@ -137,7 +153,7 @@ const makers = {
   webkit: () => webkit(),
   phone: () => chromium({phone: true}),
 };
-console.log(`pivolette.html and the floor, ${new Date().toISOString()}, ${os.cpus().length} CPUs\n`);
+console.log(`pivolette.html and the floors, ${new Date().toISOString()}, ${os.cpus().length} CPUs\n`);
 for (const key of chosen) {
   if (!makers[key]) throw new Error(`unknown engine ${key}`);
   const engine = await makers[key]();
@@ -151,3 +167,4 @@ for (const key of chosen) {
     await engine.close();
   }
 }
+fs.rmSync(folder, {recursive: true, force: true});
