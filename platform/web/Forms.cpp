@@ -23,11 +23,11 @@ int Rgb(TColor Color) {
 // whether a release is the window's.
 std::optional<TMouseButton> ToMouseButton(int Button) {
     switch (Button) {
-    case 0:
+    case pvLeftButton:
         return mbLeft;
-    case 1:
+    case pvMiddleButton:
         return mbMiddle;
-    case 2:
+    case pvRightButton:
         return mbRight;
     default:
         return std::nullopt;
@@ -83,7 +83,7 @@ EMSCRIPTEN_KEEPALIVE void pv_mouse(int Id, int Down, int Button, int Shift, int 
         return;
     }
     auto& Form = *static_cast<TForm*>(Widget->Owner);
-    const TMouseEvent& Handler = Down != 0 ? Form.OnMouseDown : Form.OnMouseUp;
+    const TMouseEvent& Handler = Down == pvPress ? Form.OnMouseDown : Form.OnMouseUp;
     if (Handler) {
         Guarded([&] { Handler(&Form, *Which, static_cast<TShiftState>(Shift), X, Y); });
     }

@@ -1,10 +1,23 @@
 # Puts the program SCRIPT, its WebAssembly module (the .wasm beside it) and the start-up
-# script START into the page SHELL, with the first screen as the node program FIRST_SCREEN
-# writes it (run by NODE), and the PNG ICON and the caption's 16 px CAPTION_ICON as data
-# addresses, and writes OUTPUT.
+# script START, with its PARTS (comma-separated, in order) in it, into the page SHELL, with
+# the first screen as the node program FIRST_SCREEN writes it (run by NODE), and the PNG ICON
+# and the caption's 16 px CAPTION_ICON as data addresses, and writes OUTPUT.
 file(READ ${SHELL} page)
 file(READ ${SCRIPT} script)
 file(READ ${START} start)
+string(REPLACE "," ";" parts "${PARTS}")
+set(parts_text "")
+foreach(part IN LISTS parts)
+    file(READ ${part} text)
+    # A part that Node imports as a module exports its functions; in the page they are the
+    # start-up script's own.
+    string(REGEX REPLACE "(^|\n)export " "\\1" text "${text}")
+    string(APPEND parts_text "${text}")
+endforeach()
+string(REPLACE "@PIVOLETTE_PARTS@\n" "${parts_text}" start "${start}")
+# The comments are for the sources' readers: whole comment lines are left out of the page,
+# which has no multi-line string for such a line to be part of.
+string(REGEX REPLACE "(^|\n)[ ]*//[^\n]*" "" start "${start}")
 # The module the script's link wrote beside it, in base64 (by Node: CMake has no encoder).
 string(REGEX REPLACE "\\.js$" ".wasm" module_file "${SCRIPT}")
 execute_process(COMMAND ${NODE} -e
@@ -14,6 +27,11 @@ execute_process(COMMAND ${NODE} -e
 execute_process(COMMAND ${NODE} ${FIRST_SCREEN} OUTPUT_VARIABLE first_screen
     OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "@PIVOLETTE_FIRST_SCREEN@" "${first_screen}" start "${start}")
+# A part that does not end where it should would leave the whole script unread.
+set(start_file ${OUTPUT}.start.js)
+file(WRITE ${start_file} "${start}")
+execute_process(COMMAND ${NODE} --check ${start_file} COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE ${start_file})
 foreach(part script start)
     # Either would end, or change how the browser reads, the script element it sits in.
     if(${part} MATCHES "</script|<!--")

@@ -11,9 +11,19 @@ add_executable(pivolette_first_screen
 target_link_libraries(pivolette_first_screen PRIVATE pivolette_platform_base pivolette_warnings)
 target_link_options(pivolette_first_screen PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1)
 
+# The start-up script's parts, one per job, in the order start.js takes them in: each one's
+# values are there for the next ones.
+set(pivolette_page_dir ${CMAKE_CURRENT_LIST_DIR})
+set(pivolette_page_parts)
+foreach(part first-screen.js early-input.js pointer-source.js mode-buttons.mjs window-fit.mjs
+        window-place.js module-start.js)
+    list(APPEND pivolette_page_parts ${pivolette_page_dir}/${part})
+endforeach()
+# For MakePage.cmake, through a command line that would split a list at its semicolons.
+string(REPLACE ";" "," pivolette_page_parts_list "${pivolette_page_parts}")
+
 # Writes OUTPUT, a page around the script of the program TARGET: pivolette.html, or a test
 # program in the same page.
-set(pivolette_page_dir ${CMAKE_CURRENT_LIST_DIR})
 function(pivolette_add_page TARGET OUTPUT)
     get_filename_component(name ${OUTPUT} NAME)
     add_custom_command(
@@ -22,11 +32,12 @@ function(pivolette_add_page TARGET OUTPUT)
                 -DICON=${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-32.png
                 -DCAPTION_ICON=${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-16.png
                 -DSCRIPT=$<TARGET_FILE:${TARGET}> -DSTART=${pivolette_page_dir}/start.js
+                -DPARTS=${pivolette_page_parts_list}
                 -DNODE=${PIVOLETTE_NODE} -DFIRST_SCREEN=$<TARGET_FILE:pivolette_first_screen>
                 -DOUTPUT=${OUTPUT}
                 -P ${pivolette_page_dir}/MakePage.cmake
         DEPENDS ${TARGET} pivolette_first_screen ${pivolette_page_dir}/shell.html
-                ${pivolette_page_dir}/start.js ${pivolette_page_dir}/MakePage.cmake
+                ${pivolette_page_dir}/start.js ${pivolette_page_parts} ${pivolette_page_dir}/MakePage.cmake
                 ${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-32.png
                 ${PROJECT_SOURCE_DIR}/packaging/icons/pivolette-16.png
         COMMENT "Writing ${name}"

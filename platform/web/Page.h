@@ -1,12 +1,14 @@
 #pragma once
 
-// The page's side of the platform layer, written in JavaScript (platform/web/page.js).
-// Elements are known by the numbers pv_create gives them; texts travel as UTF-8.
+// The page's side of the platform layer, written in JavaScript (platform/web/page-*.js).
+// Elements are known by the numbers pv_create gives them; texts travel as UTF-8. What the
+// page calls in the program is in platform/web/EntryPoints.h.
+
+#include "platform/web/Contract.h"
+#include "platform/web/EntryPoints.h"
 
 extern "C" {
-// The kinds pv_create makes.
-enum { pvForm = 0, pvLabel = 1, pvButton = 2 };
-
+// Kind: pvForm, pvLabel or pvButton (platform/web/Contract.h).
 void pv_page_start();
 // The window is shown: the input kept while the program was starting is handled now.
 void pv_page_ready();

@@ -2,7 +2,7 @@
 
 // The window tests of the web build: TMain in the page, driven through the page's own
 // event path (DOM events dispatched where a pointer or a keyboard would send them, so that
-// page.js's listeners and the layer's handlers run), with the clock and the random source
+// page-input.js's listeners and the layer's handlers run), with the clock and the random source
 // injected, and read back from what the page shows.
 
 #include "app/MainUnit.h"

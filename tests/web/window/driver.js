@@ -1,5 +1,5 @@
 // The window tests' hands and eyes on the page: DOM events made as a pointer and a keyboard
-// make them, dispatched where the browser would dispatch them, so that page.js's listeners
+// make them, dispatched where the browser would dispatch them, so that page-input.js's listeners
 // and Forms.cpp's handlers run; and what the page shows, read back from the DOM and the canvas.
 // Dispatched events run their listeners at once, so every call returns with its effects done.
 mergeInto(LibraryManager.library, {
@@ -217,10 +217,10 @@ mergeInto(LibraryManager.library, {
     window.pivoletteWindowTestsStatus = status;
   },
 
-  pvt_reset_input__deps: ['$PVT', '$PV'],
+  pvt_reset_input__deps: ['$PVT', '$PVInput'],
   pvt_reset_input: function () {
     PVT.held = 0;
-    PV.leftCaptured = PV.leftElsewhere = false;
+    PVInput.leftCaptured = PVInput.leftElsewhere = false;
     var box = document.getElementById('error');
     if (box.open) box.close();
     if (document.activeElement && document.activeElement.blur) document.activeElement.blur();

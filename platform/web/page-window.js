@@ -1,0 +1,177 @@
+// The page's side of Pivolette's platform layer: the window and its controls, the error
+// box and the browser's settings the program reads. The field's canvas, the input and the
+// clipboard are in page-canvas.js, page-input.js and page-clipboard.js. Nothing runs
+// unless the user or the browser does something: no timer, no animation loop.
+mergeInto(LibraryManager.library, {
+  $PV: {
+    elements: [],
+    formId: -1,
+    // Whether the program shows its window (the first screen shows it before).
+    formShown: false,
+    ready: false,
+    running: false,
+    field: function () {
+      return document.getElementById('field');
+    },
+    dialogOpen: function () {
+      var box = document.getElementById('error');
+      return box && box.open;
+    },
+    watchPixelRatio: function () {
+      var query = matchMedia('(resolution: ' + devicePixelRatio + 'dppx)');
+      query.addEventListener('change', function () {
+        PV.watchPixelRatio();
+        PV.place(true);
+      }, {once: true});
+    },
+    // A series runs exactly while the window shows no label. The page then keeps touch from
+    // scrolling, zooming or selecting, and hides the mode buttons (platform/web/shell.html).
+    updateRunning: function () {
+      if (!PV.ready) return;
+      var running = !PV.elements.some(function (element) {
+        return element.className === 'label' && !element.hidden;
+      });
+      if (running === PV.running) return;
+      PV.running = running;
+      document.documentElement.classList.toggle('running', running);
+    },
+    // The window placed again (the viewport or the pixel ratio changed); the field drawn again
+    // when its canvas has a new size, or always when asked.
+    place: function (repaint) {
+      var resized = Pivolette.place();
+      if ((resized || repaint) && PV.formId >= 0) _pv_paint(PV.formId);
+    },
+  },
+
+  pv_page_start__deps: ['$PV', '$PVInput'],
+  pv_page_start: function () {
+    PVInput.listen();
+    window.addEventListener('languagechange', function () { _pv_settings_changed(); });
+    window.addEventListener('resize', function () { PV.place(false); });
+    PV.watchPixelRatio();
+    // What the user did while the program was starting, for pv_page_ready.
+    PVInput.early = Pivolette.takeEarlyInput(PVInput.type);
+    document.getElementById('error-ok').addEventListener('click', function () {
+      document.getElementById('error').close();
+    });
+  },
+
+  // The window is up: what the user did while the program was starting happens now.
+  pv_page_ready__deps: ['$PV', '$PVInput'],
+  pv_page_ready: function () {
+    PV.ready = true;
+    PV.updateRunning();
+    PVInput.replay();
+  },
+
+  pv_create__deps: ['$PV', '$PVContract'],
+  pv_create: function (kind) {
+    var element;
+    var id = PV.elements.length;
+    if (kind === PVContract.kind.form) {
+      element = document.getElementById('client');
+      PV.formId = id;
+    } else if (kind === PVContract.kind.label) {
+      element = Pivolette.takeInstructions();
+      if (!element) {
+        element = document.createElement('div');
+        element.className = 'label';
+        document.getElementById('client').appendChild(element);
+      }
+    } else {
+      element = document.createElement('button');
+      element.type = 'button';
+      element.addEventListener('click', function () { _pv_click(id); });
+      document.getElementById('client').appendChild(element);
+    }
+    PV.elements.push(element);
+    return id;
+  },
+
+  pv_set_bounds__deps: ['$PV'],
+  pv_set_bounds: function (id, left, top, width, height) {
+    var element = PV.elements[id];
+    if (id === PV.formId) {
+      element.style.width = width + 'px';
+      element.style.height = height + 'px';
+      var field = PV.field();
+      field.style.width = width + 'px';
+      field.style.height = height + 'px';
+      // Placing lays the page out; until the program shows its window, that waits for it.
+      if (PV.formShown) Pivolette.place();
+      return;
+    }
+    Pivolette.setBox(element, left, top, width, height);
+  },
+
+  pv_set_visible__deps: ['$PV'],
+  pv_set_visible: function (id, visible) {
+    var element = id === PV.formId ? document.getElementById('window') : PV.elements[id];
+    element.hidden = !visible;
+    if (id === PV.formId) PV.formShown = !!visible;
+    if (id === PV.formId && visible) Pivolette.place();
+    PV.updateRunning();
+  },
+
+  pv_set_text__deps: ['$PV'],
+  pv_set_text: function (id, utf8) {
+    var text = UTF8ToString(utf8);
+    var element = PV.elements[id];
+    // One line per CR; a screen reader and a selection see line breaks.
+    var shown = element.tagName === 'BUTTON' ? text : Pivolette.lines(text).join('\n');
+    // The instructions the first screen shows are given again as the program takes them over:
+    // the same text put in anew would be laid out anew.
+    if (element.textContent !== shown) element.textContent = shown;
+  },
+
+  pv_set_font__deps: ['$PV'],
+  pv_set_font: function (id, name, height, lineHeight, rgb) {
+    Pivolette.styleText(PV.elements[id], UTF8ToString(name), height, lineHeight, rgb);
+  },
+
+  pv_set_background__deps: ['$PV'],
+  pv_set_background: function (id, rgb) {
+    PV.elements[id].style.backgroundColor = Pivolette.cssColor(rgb);
+  },
+
+  pv_text_width: function (utf8, name, height) {
+    return Pivolette.textWidth(UTF8ToString(utf8), UTF8ToString(name), height);
+  },
+
+  pv_has_focus__deps: ['$PV'],
+  pv_has_focus: function (id) {
+    return document.activeElement === PV.elements[id] ? 1 : 0;
+  },
+
+  // The page's caption and title are the program's from the start; only a new text is put in.
+  pv_set_caption: function (utf8) {
+    var text = UTF8ToString(utf8);
+    var title = document.getElementById('title');
+    if (title.textContent !== text) title.textContent = text;
+  },
+
+  pv_set_document_title: function (utf8) {
+    var text = UTF8ToString(utf8);
+    if (document.title !== text) document.title = text;
+  },
+
+  pv_show_error: function (title, message) {
+    var box = document.getElementById('error');
+    document.getElementById('error-title').textContent = UTF8ToString(title);
+    document.getElementById('error-text').textContent = UTF8ToString(message);
+    if (!box.open) box.showModal();
+    document.getElementById('error-ok').focus();
+  },
+
+  pv_decimal_separator: function () {
+    try {
+      var languages = navigator.languages && navigator.languages.length ? navigator.languages : undefined;
+      var parts = new Intl.NumberFormat(languages).formatToParts(1.5);
+      for (var i = 0; i < parts.length; ++i) {
+        if (parts[i].type === 'decimal') return parts[i].value.codePointAt(0);
+      }
+    } catch (error) {
+    }
+    return 0;
+  },
+});
