@@ -29,7 +29,7 @@ public:
     std::int32_t DownX = 0;
     std::int32_t DownY = 0;
 
-    // A typed character; outside a series it is handed back upper-cased.
+    // A typed character; outside a series a letter a to z is handed back upper-cased.
     void KeyPress(char& Key);
     void StartReflex();
     void StartAnticipation();
