@@ -1,7 +1,10 @@
 #include "app/MainUnit.h"
 
 #include "core/Constants.h"
+#include "platform/Clipboard.h"
+#include "platform/Locale.h"
 #include "platform/Random.h"
+#include "platform/Timing.h"
 
 TMain* Main = nullptr;
 
@@ -24,7 +27,9 @@ void TargetSquare(TCanvas& Canvas, std::int32_t X, std::int32_t Y, bool Circle) 
 
 } // namespace
 
-TMain::TMain() : Label1(*this), StatLabel(*this), CopyStats(*this) {
+TMain::TMain()
+    : TSeries(static_cast<TSeriesWindow&>(*this)), Label1(*this), StatLabel(*this),
+      CopyStats(*this) {
     SetCaption("Pivolette");
     SetFont({"MS Sans Serif", 11, 13, clWhite});
 
@@ -70,6 +75,38 @@ void TMain::CentreOnField(TControl& Control) {
 
 void TMain::FormPaint(TObject*) {
     Canvas().Draw(0, 0, *Surface);
+}
+
+void TMain::FormKeyPress(TObject*, char& Key) {
+    KeyPress(Key);
+}
+
+void TMain::FormMouseDown(TObject*, TMouseButton, TShiftState, std::int32_t X, std::int32_t Y) {
+    MouseDown(X, Y);
+}
+
+void TMain::FormMouseUp(TObject*, TMouseButton, TShiftState, std::int32_t X, std::int32_t Y) {
+    MouseUp(X, Y);
+}
+
+void TMain::CopyStatsClick(TObject*) {
+    CopyReport();
+}
+
+std::uint32_t TMain::ClockMs() {
+    return ::ClockMs();
+}
+
+std::int32_t TMain::Random(std::int32_t Range) {
+    return ::Random(Range);
+}
+
+char TMain::DecimalSeparator() {
+    return ::DecimalSeparator();
+}
+
+void TMain::CopyToClipboard(const Text& Copy) {
+    Clipboard().SetAsText(Copy);
 }
 
 void TMain::PresentSurface() {

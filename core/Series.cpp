@@ -3,12 +3,8 @@
 #include "core/Constants.h"
 #include "core/Report.h"
 #include "core/Scoring.h"
-#include "platform/Clipboard.h"
-#include "platform/Locale.h"
-#include "platform/Random.h"
-#include "support/Clock.h"
 
-void TSeries::FormKeyPress(TObject*, char& Key) {
+void TSeries::KeyPress(char& Key) {
     if (Running) {
         return;
     }
@@ -31,36 +27,36 @@ void TSeries::StartAnticipation() {
 }
 
 void TSeries::StartSeries(TTestMode AMode) {
-    HideControls();
+    FWindow.HideControls();
     Running = true;
     Mode = AMode;
     PlaceNextTarget();
     Stats = std::make_unique<std::vector<TStat>>();
     Stats->reserve(SeriesLength);
-    LastTime = ClockMs();
+    LastTime = FWindow.ClockMs();
     NextTarget();
 }
 
 void TSeries::PlaceNextTarget() {
-    NextX = TargetRadius + TargetMargin + Random(TargetPositions);
-    NextY = TargetRadius + TargetMargin + Random(TargetPositions);
+    NextX = TargetRadius + TargetMargin + FWindow.Random(TargetPositions);
+    NextY = TargetRadius + TargetMargin + FWindow.Random(TargetPositions);
 }
 
 void TSeries::NextTarget() {
-    EraseTargets();
+    FWindow.EraseTargets();
     CurX = NextX;
     CurY = NextY;
     PlaceNextTarget();
-    DrawTargets();
-    PresentSurface();
+    FWindow.DrawTargets();
+    FWindow.PresentSurface();
 }
 
-void TSeries::FormMouseDown(TObject*, TMouseButton, TShiftState, std::int32_t X, std::int32_t Y) {
+void TSeries::MouseDown(std::int32_t X, std::int32_t Y) {
     DownX = X;
     DownY = Y;
 }
 
-void TSeries::FormMouseUp(TObject*, TMouseButton, TShiftState, std::int32_t, std::int32_t) {
+void TSeries::MouseUp(std::int32_t, std::int32_t) {
     if (!Running) {
         return;
     }
@@ -72,8 +68,8 @@ void TSeries::FormMouseUp(TObject*, TMouseButton, TShiftState, std::int32_t, std
 
 void TSeries::RecordClick(std::int32_t TargetX, std::int32_t TargetY, std::int32_t PressX,
                           std::int32_t PressY) {
-    const std::uint32_t Time = ClockMs() - LastTime;
-    LastTime = ClockMs();
+    const std::uint32_t Time = FWindow.ClockMs() - LastTime;
+    LastTime = FWindow.ClockMs();
     const TClickScore Score = ScoreClick(TargetX, TargetY, PressX, PressY);
     Stats->emplace_back(Time, Score.Precision, Score.Hit);
     if (Stats->size() >= SeriesLength) {
@@ -83,13 +79,13 @@ void TSeries::RecordClick(std::int32_t TargetX, std::int32_t TargetY, std::int32
 
 void TSeries::ShowStats() {
     Running = false;
-    EraseTargets();
-    PresentSurface();
+    FWindow.EraseTargets();
+    FWindow.PresentSurface();
     const TReportFigures Figures = ComputeFigures(*Stats);
-    ShowReport(FormatReport(Figures, DecimalSeparator()));
+    FWindow.ShowReport(FormatReport(Figures, FWindow.DecimalSeparator()));
     Stats.reset();
 }
 
-void TSeries::CopyStatsClick(TObject*) {
-    Clipboard().SetAsText(ClipboardText(ReportText()));
+void TSeries::CopyReport() {
+    FWindow.CopyToClipboard(ClipboardText(FWindow.ReportText()));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/SeriesWindow.h"
 #include "core/Stat.h"
 #include "core/TestMode.h"
-#include "platform/Forms.h"
 #include "support/Text.h"
 
 #include <cstdint>
@@ -10,11 +10,12 @@
 #include <vector>
 
 // The series of clicks: its state and operations, as the main window carries them.
-// The window supplies the drawing and the controls through the operations
-// declared pure here.
+// The window supplies the drawing, the controls and the system's services.
 class TSeries {
 public:
-    virtual ~TSeries() = default;
+    explicit TSeries(TSeriesWindow& AWindow) : FWindow(AWindow) {}
+    TSeries(const TSeries&) = delete;
+    TSeries& operator=(const TSeries&) = delete;
 
     bool Running = false;
     TTestMode Mode = tmReflex;
@@ -28,33 +29,24 @@ public:
     std::int32_t DownX = 0;
     std::int32_t DownY = 0;
 
-    void FormKeyPress(TObject* Sender, char& Key);
+    // A typed character; outside a series a letter a to z is handed back upper-cased.
+    void KeyPress(char& Key);
     void StartReflex();
     void StartAnticipation();
     void NextTarget();
-    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
-                       std::int32_t Y);
-    void FormMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
-                     std::int32_t Y);
+    // A press of any mouse button.
+    void MouseDown(std::int32_t X, std::int32_t Y);
+    // A release of any mouse button scores the press before it: its own place does not count.
+    void MouseUp(std::int32_t X, std::int32_t Y);
     void RecordClick(std::int32_t TargetX, std::int32_t TargetY, std::int32_t PressX,
                      std::int32_t PressY);
     void ShowStats();
-    void CopyStatsClick(TObject* Sender);
-
-    // Drawing on the playing field.
-    virtual void EraseTargets() = 0;
-    virtual void DrawTargets() = 0;
-    virtual void PresentSurface() = 0;
-
-protected:
-    // Hides the copy button, the instructions and the report, in that order.
-    virtual void HideControls() = 0;
-    // Puts the report into its label, centres it, shows it and then the copy button.
-    virtual void ShowReport(const Text& Report) = 0;
-    // The text of the report label.
-    virtual Text ReportText() const = 0;
+    // Puts the report's first lines on the clipboard.
+    void CopyReport();
 
 private:
     void StartSeries(TTestMode AMode);
     void PlaceNextTarget();
+
+    TSeriesWindow& FWindow;
 };

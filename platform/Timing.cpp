@@ -13,3 +13,7 @@ TTimingServices& TimingServices() {
 void SetTimingServices(TTimingServices* Services) {
     Installed = Services;
 }
+
+std::uint32_t ClockMs() {
+    return ClockMs(TimingServices());
+}

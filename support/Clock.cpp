@@ -1,11 +1,5 @@
 #include "support/Clock.h"
 
-#include "platform/Timing.h"
-
-std::uint32_t ClockMs() {
-    return ClockMs(TimingServices());
-}
-
 std::uint32_t ClockMs(TTimingServices& Services) {
     std::int64_t Counter = 0;
     if (!Services.QueryPerformanceCounter(Counter)) {

@@ -6,6 +6,7 @@
 
 #include "app/MainUnit.h"
 #include "tests/shared/KeyCases.h"
+#include "tests/shared/TypedKeySeries.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +26,6 @@ inline void RecordTypedCharacters(TMain& Window, std::string& Received) {
 inline void ExpectTypedKeyOutcome(const TMain& Window, const TTypedKeyCase& Case,
                                   const std::string& Received) {
     EXPECT_EQ(Received, Case.Typed ? std::string(1, Case.Translated) : std::string());
-    EXPECT_EQ(Window.Running, Case.Starts);
     EXPECT_EQ(Window.Label1.Visible(), !Case.Starts);
-    if (Case.Starts) {
-        EXPECT_EQ(Window.Mode, Case.Mode);
-        EXPECT_EQ(Window.CurX, 100);
-        EXPECT_EQ(Window.CurY, 100);
-        EXPECT_EQ(Window.NextX, 200);
-        EXPECT_EQ(Window.NextY, 200);
-        ASSERT_NE(Window.Stats, nullptr);
-        EXPECT_TRUE(Window.Stats->empty());
-    } else {
-        EXPECT_EQ(Window.Stats, nullptr);
-    }
+    ExpectTypedKeySeries(Window, Case);
 }
