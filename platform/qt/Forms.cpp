@@ -364,7 +364,7 @@ QtForm::QtForm(TForm& AOwner)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
-      Owner(AOwner), FAnnouncer(new QtAnnouncer(this)) {
+      Owner(AOwner) {
     InstallAccessibleFactory();
     setAttribute(Qt::WA_DeleteOnClose, false);
     // The window takes no focus itself: with no focused control, keys reach it anyway.
@@ -474,6 +474,11 @@ void QtForm::mouseReleaseEvent(QMouseEvent* Event) {
 }
 
 void QtForm::Announce(const QString& Text) {
+    // Made at the first announcement, it comes after the window's controls: their places
+    // among the window's children, by which readers may know them, stay as they were.
+    if (FAnnouncer == nullptr) {
+        FAnnouncer = new QtAnnouncer(this);
+    }
     FAnnouncer->setAccessibleName(Text);
     QAccessibleEvent Shown(FAnnouncer, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&Shown);

@@ -46,7 +46,7 @@ private:
 
     TForm& Owner;
     // Never shown, it carries the last announcement.
-    QWidget* FAnnouncer;
+    QWidget* FAnnouncer = nullptr;
     bool Placed = false;
     // The outer frame, not only the client area, is centred on the screen.
     bool FrameCentred = false;

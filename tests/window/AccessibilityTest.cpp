@@ -59,9 +59,13 @@ TEST_F(WindowTest, ScreenReadersHearWhatTheWindowShowsAndTheReportWhenItAppears)
     EXPECT_EQ(Said(), "");
 
     const std::string Report = AsScreenReaderText(WorkedExampleReport('.')).toStdString();
+    const int Controls = Main->childCount();
     PlayWorkedExample(Random, Clock, *Window);
     EXPECT_EQ(Said(), Report);
     EXPECT_EQ(Description(), Report);
+    // The notification comes after the controls, which keep their places.
+    ASSERT_EQ(Main->childCount(), Controls + 1);
+    EXPECT_EQ(Main->child(Controls)->role(), QAccessible::Notification);
 
     // During the next series the window shows no text and announces nothing new.
     Type('r');
