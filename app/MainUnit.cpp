@@ -12,6 +12,9 @@ namespace {
 
 constexpr TColor LightBlue = RGBColor(128, 128, 255);
 constexpr int ButtonGap = 5;
+// Said to a screen reader once the report is on the clipboard; nothing shows it.
+const char* const CopiedAnnouncement = "Statistiques copi\xE9"
+                                       "es";
 
 void TargetSquare(TCanvas& Canvas, std::int32_t X, std::int32_t Y, bool Circle) {
     const int Left = X - TargetRadius;
@@ -50,7 +53,11 @@ TMain::TMain()
                          std::int32_t Y) { FormMouseDown(Sender, Button, Shift, X, Y); };
     OnMouseUp = [this](TObject* Sender, TMouseButton Button, TShiftState Shift, std::int32_t X,
                        std::int32_t Y) { FormMouseUp(Sender, Button, Shift, X, Y); };
-    CopyStats.OnClick = [this](TObject* Sender) { CopyStatsClick(Sender); };
+    // A refused copy throws past the announcement: its error box says it all.
+    CopyStats.OnClick = [this](TObject* Sender) {
+        CopyStatsClick(Sender);
+        Announce(CopiedAnnouncement);
+    };
     CopyStats.OnKeyPress = [this](TObject* Sender, char& Key) { FormKeyPress(Sender, Key); };
 
     FormCreate(this);
@@ -144,6 +151,8 @@ void TMain::ShowReport(const Text& Report) {
     CentreOnField(StatLabel);
     StatLabel.Show();
     CopyStats.Show();
+    // A text that appears away from the focus goes unread: the report is announced.
+    Announce(Report);
 }
 
 Text TMain::ReportText() const {

@@ -106,6 +106,10 @@ public:
     TCanvas& Canvas();
     // Runs the paint routine at once instead of waiting for a repaint request.
     void Paint();
+    // Has a screen reader say Value (Windows-1252, lines broken at CR) at once, as text
+    // that has just appeared, without anything drawn in the window. Where the platform
+    // has no such announcement, nothing happens.
+    void Announce(const std::string& Value);
 
     TNotifyEvent OnPaint;
     TKeyPressEvent OnKeyPress;

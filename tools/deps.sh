@@ -12,8 +12,11 @@ build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev l
 # A screen reader's view of the Linux program comes through AT-SPI: its bus and registry, read
 # with Debian's Python bindings, in a private D-Bus session.
 # tools/check-reproducible.sh makes its second build on a clock moved ahead (faketime).
+# A real screen reader hears the Linux program: Orca, speaking through speech-dispatcher and
+# espeak-ng (to ALSA's null device: no sound card needed).
 test=("${build[@]}" xvfb xauth dpkg-dev file desktop-file-utils appstream python3
-      openbox xfwm4 dbus-daemon weston at-spi2-core python3-pyatspi gir1.2-atspi-2.0 faketime)
+      openbox xfwm4 dbus-daemon weston at-spi2-core python3-pyatspi gir1.2-atspi-2.0 faketime
+      orca speech-dispatcher speech-dispatcher-espeak-ng)
 bench=("${test[@]}" libbenchmark-dev)
 # The Windows build's screenshots need Wine's own fonts (Marlett for the caption buttons).
 screenshots=("${test[@]}" xdotool imagemagick wine64 fonts-wine)

@@ -70,6 +70,41 @@ public:
     }
 };
 
+// Orca says the description of a window after its title when the window becomes active: here,
+// the text the window shows, so that a user coming to it hears the instructions or the report
+// without looking for them.
+class QtFormAccessible final : public QAccessibleWidget {
+public:
+    explicit QtFormAccessible(QWidget* Form) : QAccessibleWidget(Form, QAccessible::Window) {}
+
+    QString text(QAccessible::Text Kind) const override {
+        if (Kind != QAccessible::Description) {
+            return QAccessibleWidget::text(Kind);
+        }
+        QStringList Shown;
+        // QtLabel has no meta-object of its own for findChildren to tell it from other widgets.
+        for (const QObject* Child : widget()->children()) {
+            const auto* Label = dynamic_cast<const QtLabel*>(Child);
+            if (Label != nullptr && Label->isVisibleTo(widget()) &&
+                !Label->accessibleName().isEmpty()) {
+                Shown.append(Label->accessibleName());
+            }
+        }
+        return Shown.join(QChar(u'\n'));
+    }
+};
+
+// Never shown: screen readers read its name when it announces itself.
+class QtAnnouncer final : public QWidget {
+public:
+    explicit QtAnnouncer(QWidget* Parent) : QWidget(Parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 0, 0);
+        hide();
+    }
+};
+
 QAccessibleInterface* AccessibleFactory(const QString&, QObject* Object) {
     if (auto* Label = dynamic_cast<QtLabel*>(Object)) {
         return new QtLabelAccessible(Label);
@@ -77,7 +112,12 @@ QAccessibleInterface* AccessibleFactory(const QString&, QObject* Object) {
     // A plain top-level widget would be a filler to screen readers, which announce a frame
     // by its title when it becomes active.
     if (auto* Form = dynamic_cast<QtForm*>(Object)) {
-        return new QAccessibleWidget(Form, QAccessible::Window);
+        return new QtFormAccessible(Form);
+    }
+    // Orca drops a static text that appears or changes away from the focus; a notification
+    // that shows it says at once, wherever the focus is.
+    if (auto* Announcer = dynamic_cast<QtAnnouncer*>(Object)) {
+        return new QAccessibleWidget(Announcer, QAccessible::Notification);
     }
     return nullptr;
 }
@@ -91,6 +131,14 @@ void InstallAccessibleFactory() {
 }
 
 } // namespace
+
+QStringList ReaderLines(const std::string& Caption) {
+    QStringList Lines;
+    for (const std::string_view Line : CaptionLines(Caption)) {
+        Lines.append(FromCp1252(std::string(Line)));
+    }
+    return Lines;
+}
 
 QColor ToQColor(TColor Color, const QWidget* Context) {
     if ((Color & clSystemColor) == clSystemColor) {
@@ -199,10 +247,7 @@ QtLabel::QtLabel(QWidget* Parent) : QWidget(Parent) {
 
 void QtLabel::SetCaption(const std::string& Value) {
     FCaption = Value;
-    Lines.clear();
-    for (const std::string_view Line : CaptionLines(Value)) {
-        Lines.append(FromCp1252(std::string(Line)));
-    }
+    Lines = ReaderLines(Value);
     setAccessibleName(Lines.join(QChar(u'\n')));
     QAccessibleEvent Changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&Changed);
@@ -428,6 +473,17 @@ void QtForm::mouseReleaseEvent(QMouseEvent* Event) {
     Guarded([&] { Owner.OnMouseUp(&Owner, *Button, Shift, At.x(), At.y()); });
 }
 
+void QtForm::Announce(const QString& Text) {
+    // Made at the first announcement, it comes after the window's controls: their places
+    // among the window's children, by which readers may know them, stay as they were.
+    if (FAnnouncer == nullptr) {
+        FAnnouncer = new QtAnnouncer(this);
+    }
+    FAnnouncer->setAccessibleName(Text);
+    QAccessibleEvent Shown(FAnnouncer, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&Shown);
+}
+
 static QtForm& FormOf(const TControl& Control) {
     return *static_cast<QtForm*>(Control.Widget().Q.data());
 }
@@ -469,4 +525,8 @@ TCanvas& TForm::Canvas() {
 
 void TForm::Paint() {
     FormOf(*this).repaint();
+}
+
+void TForm::Announce(const std::string& Value) {
+    FormOf(*this).Announce(ReaderLines(Value).join(QChar(u'\n')));
 }

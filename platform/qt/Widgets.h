@@ -29,6 +29,8 @@ public:
 
     // Ends the left button's capture: its release outside the window is then not seen.
     void CancelCapture() { LeftCaptured = false; }
+    // Shows screen readers a notification of Text; nothing is drawn.
+    void Announce(const QString& Text);
 
 protected:
     void setVisible(bool Visible) override;
@@ -43,6 +45,8 @@ private:
     void CentreFrameOnceKnown();
 
     TForm& Owner;
+    // Never shown, it carries the last announcement.
+    QWidget* FAnnouncer = nullptr;
     bool Placed = false;
     // The outer frame, not only the client area, is centred on the screen.
     bool FrameCentred = false;
@@ -86,6 +90,9 @@ protected:
 private:
     TButton& Owner;
 };
+
+// A caption's lines, as they are drawn and as screen readers get them.
+QStringList ReaderLines(const std::string& Caption);
 
 QColor ToQColor(TColor Color, const QWidget* Context = nullptr);
 QFont ToQFont(const TFont& Font);

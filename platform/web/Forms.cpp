@@ -276,3 +276,6 @@ void TForm::Paint() {
     Form.Painting = false;
     pv_present(Form.Screen.Pixels.data(), Form.Screen.Width, Form.Screen.Height);
 }
+
+// This build makes no announcements of its own.
+void TForm::Announce(const std::string&) {}

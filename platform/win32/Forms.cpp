@@ -857,3 +857,6 @@ void TForm::Paint() {
         ReleaseDC(Form.Handle, DC);
     }
 }
+
+// This build makes no announcements of its own.
+void TForm::Announce(const std::string&) {}

@@ -37,6 +37,16 @@ void HitCentres(PivoletteSession& S, int Count) {
     }
 }
 
+void ExpectCentresCopied(const std::string& Windows1252, int Count) {
+    std::string Why;
+    const auto Figures = ParseCopiedReport(Windows1252, Why);
+    ASSERT_TRUE(Figures) << Why;
+    ExpectedFigures Expected;
+    for (int I = 0; I < Count; ++I)
+        Expected.Add(0, 0);
+    EXPECT_EQ(Expected.Mismatches(*Figures), "");
+}
+
 std::string ProgramPath() {
     const char* Other = std::getenv("PIVOLETTE_E2E_PROGRAM");
     return Other != nullptr && *Other != '\0' ? Other : PIVOLETTE_BINARY;
@@ -104,9 +114,12 @@ PivoletteSession::PivoletteSession(const Desktop& Where) {
             throw std::runtime_error(Where.WindowManager + " did not start (" +
                                      WindowManager->State() + "): " + WindowManager->Stderr());
     }
+    ChildProcess::Env Added = Where.Environment;
+    if (Where.BeforeProgram)
+        Added.merge(Where.BeforeProgram(ScreenServer->Name()));
     App = std::make_unique<ChildProcess>(
         ProgramPath(), std::vector<std::string>{},
-        ProgramEnvironment(ScreenServer->Name(), RuntimeDir->Path, Where.Environment));
+        ProgramEnvironment(ScreenServer->Name(), RuntimeDir->Path, Added));
 
     std::vector<XWindow> Found;
     if (!PollUntil(

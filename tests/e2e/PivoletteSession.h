@@ -28,6 +28,10 @@ struct Desktop {
     std::vector<std::string> WindowManagerArguments;
     std::string Resources;
     ChildProcess::Env Environment;
+    // Runs once the screen is up and before the program starts, given the display: for what
+    // must see the screen before the program (a screen reader); what it gives is added to
+    // the program's environment.
+    std::function<ChildProcess::Env(const std::string& Display)> BeforeProgram;
 };
 
 // The program as a person meets it: started on its own X server, its window found by
@@ -141,6 +145,10 @@ std::optional<CopiedReport> CopyWithButton(PivoletteSession& S);
 // Clicks the centre of the current target Count times, each time once the program has
 // handled the click before; a failure recorded when a target does not come.
 void HitCentres(PivoletteSession& S, int Count);
+
+// Checks a copy against the report of a series whose Count clicks all hit the centres, as
+// HitCentres plays it; a failure recorded otherwise.
+void ExpectCentresCopied(const std::string& Windows1252, int Count = 20);
 
 // The program under test: the one built here, or another build named by PIVOLETTE_E2E_PROGRAM.
 std::string ProgramPath();

@@ -1,3 +1,4 @@
+#include "AccessibilitySession.h"
 #include "CopiedReport.h"
 #include "InstructionLines.h"
 #include "PivoletteSession.h"
@@ -5,72 +6,6 @@
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
-
-namespace {
-
-// Debian's AT-SPI bindings belong to Debian's own Python, whatever else is on PATH.
-constexpr char DebianPython[] = "/usr/bin/python3";
-
-// A private D-Bus session, as a desktop session has, with its accessibility bus started as
-// at login; gone with this object.
-class AccessibilitySession {
-public:
-    AccessibilitySession() {
-        const auto RunSession = FindProgram("dbus-run-session");
-        if (!RunSession)
-            throw std::runtime_error("dbus-run-session is not installed");
-        Session = std::make_unique<ChildProcess>(
-            *RunSession,
-            std::vector<std::string>{"--", "/bin/sh", "-c",
-                                     "echo \"bus=$DBUS_SESSION_BUS_ADDRESS\" >&2; exec sleep 3600"},
-            ChildProcess::Environment({}, {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY"}));
-        if (!PollUntil(
-                [&] {
-                    // The bus daemon may have warned before.
-                    const std::string Err = Session->Stderr();
-                    const auto Start = Err.find("bus=");
-                    const auto End = Err.find('\n', Start);
-                    if (Start == std::string::npos || End == std::string::npos)
-                        return !Session->Running();
-                    Address = Err.substr(Start + 4, End - Start - 4);
-                    return true;
-                },
-                20s, 10ms) ||
-            Address.empty())
-            throw std::runtime_error("no D-Bus session: " + Session->State() + " " +
-                                     Session->Stderr());
-        const TReading Ready = Read({"bus"});
-        if (Ready.Status != 0 || Ready.Output.find("ready") == std::string::npos)
-            throw std::runtime_error("the accessibility bus did not start: " + Ready.Output);
-    }
-
-    // The reader (tests/e2e/accessible-tree.py), started.
-    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& Arguments) const {
-        std::vector<std::string> Line{PIVOLETTE_ACCESSIBLE_TREE};
-        Line.insert(Line.end(), Arguments.begin(), Arguments.end());
-        return std::make_unique<ChildProcess>(
-            DebianPython, Line, ChildProcess::Environment({{"DBUS_SESSION_BUS_ADDRESS", Address}}));
-    }
-    // The reader run to its end, bounded.
-    TReading Read(const std::vector<std::string>& Arguments) const {
-        const auto Reader = Start(Arguments);
-        const auto Exit = Reader->WaitExit(60s);
-        if (!Exit)
-            throw std::runtime_error("the AT-SPI reader did not end: " + Reader->Stderr());
-        return {Exit->Signalled ? -1 : Exit->Status, Reader->Stderr()};
-    }
-
-    // What the program needs to be read: the session, and its accessibility always on.
-    ChildProcess::Env ProgramEnvironment() const {
-        return {{"DBUS_SESSION_BUS_ADDRESS", Address}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}};
-    }
-
-private:
-    std::unique_ptr<ChildProcess> Session;
-    std::string Address;
-};
-
-} // namespace
 
 TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButton) {
     const AccessibilitySession Bus;
@@ -109,13 +44,7 @@ TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButton) {
     EXPECT_EQ(Pressed.Status, 0) << Pressed.Output;
     const auto Copy = S.WaitForCopy(10s);
     ASSERT_TRUE(Copy) << "the button's action put no text on the clipboard";
-    std::string Why;
-    const auto Figures = ParseCopiedReport(Copy->Windows1252, Why);
-    ASSERT_TRUE(Figures) << Why;
-    ExpectedFigures Expected;
-    for (int I = 0; I < 20; ++I)
-        Expected.Add(0, 0);
-    EXPECT_EQ(Expected.Mismatches(*Figures), "");
+    ExpectCentresCopied(Copy->Windows1252);
     EXPECT_EQ(Windows1252ToUtf8(Copy->Windows1252), FirstLinesCrLf(Report, 13));
 
     // A new series leaves nothing of the report to read.
@@ -152,6 +81,7 @@ TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButton) {
     EXPECT_EQ(PressedAgain.Status, 0) << PressedAgain.Output;
     const auto SecondCopy = S.WaitForCopy(10s);
     ASSERT_TRUE(SecondCopy) << "the button's action put no text on the clipboard";
+    std::string Why;
     const auto SecondFigures = ParseCopiedReport(SecondCopy->Windows1252, Why);
     ASSERT_TRUE(SecondFigures) << Why;
     EXPECT_EQ(Second.Mismatches(*SecondFigures), "");

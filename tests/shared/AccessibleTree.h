@@ -127,6 +127,11 @@ inline std::string FirstLinesCrLf(const std::string& Text, int Count) {
 inline const std::string ReportClosingLines =
     "\n\nAppuyez sur R ou A pour\nrecommencer dans le mode voulu.";
 
+// What a screen reader is told once the copy button has put the report on the clipboard, in
+// Windows-1252 (0xE9 is é); nothing shows it in the window.
+inline const char* const CopiedAnnouncement = "Statistiques copi\xE9"
+                                              "es";
+
 inline int LineCount(const std::string& Text) {
     int Count = 1;
     for (const char C : Text) {

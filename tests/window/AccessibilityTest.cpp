@@ -48,6 +48,32 @@ TEST_F(WindowTest, ScreenReadersReadTheInstructionsTheReportAndTheButton) {
     EXPECT_TRUE(Copy->state().focusable);
 }
 
+// Orca says a window's description after its title when the window becomes active, and says
+// a notification when it shows, wherever the focus is.
+TEST_F(WindowTest, ScreenReadersHearWhatTheWindowShowsAndTheReportWhenItAppears) {
+    QAccessibleInterface* Main = Accessible(Form());
+    ASSERT_NE(Main, nullptr);
+    const auto Description = [Main] { return Main->text(QAccessible::Description).toStdString(); };
+    const auto Said = [this] { return Announced(Form()).toStdString(); };
+    EXPECT_EQ(Description(), AsScreenReaderText(InstructionText()).toStdString());
+    EXPECT_EQ(Said(), "");
+
+    const std::string Report = AsScreenReaderText(WorkedExampleReport('.')).toStdString();
+    const int Controls = Main->childCount();
+    PlayWorkedExample(Random, Clock, *Window);
+    EXPECT_EQ(Said(), Report);
+    EXPECT_EQ(Description(), Report);
+    // The notification comes after the controls, which keep their places.
+    ASSERT_EQ(Main->childCount(), Controls + 1);
+    EXPECT_EQ(Main->child(Controls)->role(), QAccessible::Notification);
+
+    // During the next series the window shows no text and announces nothing new.
+    Type('r');
+    ASSERT_TRUE(Window->Running);
+    EXPECT_EQ(Description(), "");
+    EXPECT_EQ(Said(), Report);
+}
+
 TEST_F(WindowTest, TabReachesTheCopyButtonOnlyWhileItIsShown) {
     QApplication::setActiveWindow(Form());
     QTest::keyClick(Form(), Qt::Key_Tab);

@@ -2,6 +2,8 @@
 #include "WorkedExample.h"
 
 #include "platform/Clipboard.h"
+#include "platform/qt/Cp1252.h"
+#include "tests/shared/AccessibleTree.h"
 #include "tests/shared/WindowCases.h"
 
 #include <QClipboard>
@@ -188,6 +190,42 @@ TEST_F(CopyTest, AFailureAfterOpeningClosesTheClipboardBeforeItIsReported) {
     EXPECT_EQ(Fake.Placed, 1);
     EXPECT_FALSE(Fake.Opened);
 }
+
+struct TCopyOutcome {
+    const char* Name;
+    bool FailOpen;
+    bool FailPlacing;
+    bool Confirmed;
+};
+
+void PrintTo(const TCopyOutcome& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class CopyConfirmationTest : public CopyTest, public testing::WithParamInterface<TCopyOutcome> {};
+
+// A copy made is confirmed to screen readers alone; a refused one keeps its error box and
+// says nothing more: the last announcement is still the report.
+TEST_P(CopyConfirmationTest, OnlyACopyMadeIsAnnounced) {
+    TFakeClipboard Fake;
+    Fake.FailOpen = GetParam().FailOpen;
+    Fake.FailPlacing = GetParam().FailPlacing;
+    SetClipboard(&Fake);
+    PlayWorkedExample(Random, Clock, *Window);
+
+    ClickCopy();
+    EXPECT_EQ(Errors.size(), GetParam().Confirmed ? 0U : 1U);
+    EXPECT_EQ(Fake.Placed, GetParam().Confirmed ? 1 : 0);
+    const QString Expected = GetParam().Confirmed
+                                 ? FromCp1252(CopiedAnnouncement)
+                                 : FromCp1252(WorkedExampleReport('.')).replace(u'\r', u'\n');
+    EXPECT_EQ(Announced(Form()).toStdString(), Expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, CopyConfirmationTest,
+                         testing::Values(TCopyOutcome{"copied", false, false, true},
+                                         TCopyOutcome{"cannot open", true, false, false},
+                                         TCopyOutcome{"fails placing", false, true, false}));
 
 TEST_F(CopyTest, TheCopyFollowsTheDecimalSeparatorOfTheReport) {
     TFakeClipboard Fake;

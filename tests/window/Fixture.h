@@ -7,6 +7,7 @@
 #include "platform/qt/Widgets.h"
 #include "tests/shared/FakeSources.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
@@ -117,3 +118,18 @@ protected:
     TQueuedRandom Random;
     std::unique_ptr<TMain> Window;
 };
+
+// The last announcement the window made to screen readers: the name of the notification
+// among its accessible children; empty when it has announced nothing.
+inline QString Announced(QWidget* Form) {
+    QAccessibleInterface* Main = QAccessible::queryAccessibleInterface(Form);
+    for (int I = 0; Main != nullptr && I < Main->childCount(); ++I) {
+        QAccessibleInterface* Child = Main->child(I);
+        if (Child != nullptr && Child->role() == QAccessible::Notification) {
+            // Never drawn: nothing on the screen shows it.
+            EXPECT_TRUE(Child->state().invisible);
+            return Child->text(QAccessible::Name);
+        }
+    }
+    return {};
+}
