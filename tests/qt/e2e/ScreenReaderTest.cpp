@@ -44,7 +44,7 @@ public:
             throw std::runtime_error("the accessibility bus did not start: " + Ready.Output);
     }
 
-    // The reader (tests/e2e/accessible-tree.py), started.
+    // The reader (tests/qt/e2e/accessible-tree.py), started.
     std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& Arguments) const {
         std::vector<std::string> Line{PIVOLETTE_ACCESSIBLE_TREE};
         Line.insert(Line.end(), Arguments.begin(), Arguments.end());
