@@ -11,8 +11,8 @@
 
 #include "platform/CodePage.h"
 #include "platform/web/JsonText.h"
-#include "tests/e2e/CopiedReport.h"
-#include "tests/e2e/SeriesTiming.h"
+#include "tests/shared/e2e/CopiedReport.h"
+#include "tests/shared/e2e/SeriesTiming.h"
 // The instruction lines split their literals after each \xE9 escape, which clang flags
 // inside an array.
 #pragma clang diagnostic push

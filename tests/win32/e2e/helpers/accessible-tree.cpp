@@ -1,6 +1,6 @@
 // What a screen reader finds in a top-level window's client area, read from outside through
 // Active Accessibility, written on standard error in UTF-8 in the form the Linux build's
-// AT-SPI reader writes (tests/e2e/accessible-tree.py).
+// AT-SPI reader writes (tests/qt/e2e/accessible-tree.py).
 //   accessible-tree tree TITLE          one line for the client area, then one for each of its
 //                                       children: ROLE TAB STATES TAB NAME TAB DEFAULT-ACTION,
 //                                       with CR, LF, TAB and backslash in texts written as

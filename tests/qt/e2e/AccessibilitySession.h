@@ -16,7 +16,7 @@ public:
 
     const std::string& BusAddress() const { return Address; }
 
-    // The reader (tests/e2e/accessible-tree.py), started.
+    // The reader (tests/qt/e2e/accessible-tree.py), started.
     std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& Arguments) const;
     // The reader run to its end, bounded.
     TReading Read(const std::vector<std::string>& Arguments) const;
