@@ -1,5 +1,5 @@
-#include "platform/DisplayChoice.h"
 #include "platform/LabelText.h"
+#include "platform/NoDisplay.h"
 #include "platform/win32/CanvasTarget.h"
 #include "platform/win32/Widgets.h"
 
