@@ -1,8 +1,8 @@
 #include "platform/Application.h"
-#include "platform/DisplayChoice.h"
 #include "platform/Forms.h"
 #include "platform/Locale.h"
 #include "platform/qt/Cp1252.h"
+#include "platform/qt/DisplayChoice.h"
 #include "platform/qt/Widgets.h"
 
 #include <QApplication>

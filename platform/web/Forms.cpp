@@ -110,24 +110,8 @@ EMSCRIPTEN_KEEPALIVE void pv_paint(int Id) {
 }
 
 // ---------------------------------------------------------------------------
-// TControl
+// TControl: the page is told of every change (platform/ControlAccessors.cpp reads them back).
 
-TControl::TControl(std::unique_ptr<TWidget> AWidget) : FWidget(std::move(AWidget)) {}
-
-TControl::~TControl() = default;
-
-int TControl::Left() const {
-    return FWidget->Left;
-}
-int TControl::Top() const {
-    return FWidget->Top;
-}
-int TControl::Width() const {
-    return FWidget->Width;
-}
-int TControl::Height() const {
-    return FWidget->Height;
-}
 void TControl::SetLeft(int Value) {
     FWidget->Left = Value;
     FWidget->PushBounds();
@@ -145,9 +129,6 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     FWidget->PushBounds();
 }
 
-bool TControl::Visible() const {
-    return FWidget->Visible;
-}
 void TControl::SetVisible(bool Value) {
     FWidget->Visible = Value;
     pv_set_visible(FWidget->Id, Value ? 1 : 0);

@@ -1,4 +1,4 @@
-#include "platform/DisplayChoice.h"
+#include "platform/qt/DisplayChoice.h"
 #include "tests/PrintCase.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,8 @@
 #pragma once
 
+// NoDisplayMessage, for a session without a display, comes with this header.
+#include "platform/NoDisplay.h"
+
 #include <string>
 #include <vector>
 
@@ -14,9 +17,6 @@ struct TPlatformChoice {
 // The values of QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY (empty when unset).
 TPlatformChoice ChoosePlatform(const std::string& QpaPlatform, const std::string& Display,
                                const std::string& WaylandDisplay);
-
-// The line printed when no display is named.
-std::string NoDisplayMessage();
 
 // The lines printed when Qt could not start on the display, from the messages
 // Qt wrote while it tried: a platform plugin that is not installed is named

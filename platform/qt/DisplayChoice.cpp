@@ -1,4 +1,4 @@
-#include "platform/DisplayChoice.h"
+#include "platform/qt/DisplayChoice.h"
 
 #include <utility>
 
@@ -38,11 +38,6 @@ TPlatformChoice ChoosePlatform(const std::string& QpaPlatform, const std::string
         return {false, "wayland"};
     }
     return {true, {}};
-}
-
-std::string NoDisplayMessage() {
-    return "Pivolette : aucun affichage graphique n'est disponible, lancez le programme depuis une "
-           "session graphique.\n";
 }
 
 std::string StartupFailureMessage(const std::vector<std::string>& QtMessages) {
