@@ -1,124 +1,30 @@
 #include "CopiedReport.h"
 #include "PivoletteSession.h"
-#include "SeriesTiming.h"
+#include "SeriesPlay.h"
 
 #include <X11/keysym.h>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
-using Clock = std::chrono::steady_clock;
-
 std::vector<Offset> SeventeenHits() {
     auto Plan = SixteenHits;
     Plan[16] = {-18, -8}; // 19.7 px: a hit instead of a miss
     return Plan;
 }
-
-struct SeriesCase {
-    const char* Name;
-    unsigned long StartKey; // typed as a person would, Shift included where needed
-    bool Anticipation;
-    std::vector<Offset> Plan;
-};
-void PrintTo(const SeriesCase& C, std::ostream* Out) {
-    *Out << C.Name;
-}
-
-// The pace of the simulated person: how long after the previous release (or the key that
-// started the series) each release comes. The figures the program reports are checked
-// against these intervals as measured here, so they are made to differ.
-std::chrono::milliseconds Pace(std::size_t Click) {
-    return std::chrono::milliseconds(30 + 7 * ((Click * 7) % 20));
-}
 } // namespace
 
-class FullSeries : public testing::TestWithParam<SeriesCase> {};
+class FullSeries : public testing::TestWithParam<SeriesMode> {};
 
 TEST_P(FullSeries, EveryReleaseMovesTheTargetAndTheReportAndCopyGiveTheFiguresOfTheClicks) {
-    const SeriesCase& Case = GetParam();
-    ASSERT_EQ(Case.Plan.size(), 20u);
+    const SeriesMode& Mode = GetParam();
     PivoletteSession S;
-
-    // The toolkit sets up its keyboard input on the first key the program ever gets, which
-    // delays that key by several milliseconds; a person has usually typed before, and the
-    // timing checked here is the program's, so the series does not start with that key.
-    S.X().Type(XK_x);
-    ASSERT_TRUE(S.Responsive());
-    const bool Shifted = S.X().NeedsShift(Case.StartKey);
-    if (Shifted)
-        S.X().Key(XK_Shift_L, true);
-    // The program stamps each moment somewhere between our sending the input and our first
-    // seeing its effect on the screen: every interval it reports lies between the bounds
-    // those moments give, however late a busy machine makes it, and close to them when the
-    // machine is quiet.
-    std::vector<Clock::time_point> Sent{Clock::now()}, Seen;
-    S.X().Key(Case.StartKey, true);
-    S.X().Sync();
-    S.X().Key(Case.StartKey, false);
-    if (Shifted)
-        S.X().Key(XK_Shift_L, false);
-    Clock::time_point Previous = Clock::now();
-
-    FieldState Now;
-    ASSERT_TRUE(PollUntil([&] { return (Now = S.Look()).Red.has_value(); }))
-        << "no target after the start key";
-    Seen.push_back(Clock::now());
-    // Once fully drawn, and the program done with the key: the reads that follow no longer
-    // compete with it for the processor.
-    ASSERT_TRUE(S.Responsive());
-    Now = S.Look();
-
-    ExpectedFigures Expected;
-    for (std::size_t I = 0; I < 20; ++I) {
-        const int Shown = static_cast<int>(I) + 1;
-        ASSERT_TRUE(Now.Red) << "no red target for target " << Shown;
-        EXPECT_EQ(Now.RedRegions, 1) << "target " << Shown;
-        EXPECT_LE(Now.Red->Fill.Width(), 41);
-        EXPECT_LE(Now.Red->Fill.Height(), 41);
-        EXPECT_GT(Now.Red->Pixels, 900) << "target " << Shown << " is not a whole disc";
-        if (!Case.Anticipation || Shown == 20) {
-            EXPECT_FALSE(Now.Blue) << "a blue target is shown with target " << Shown;
-        } else {
-            EXPECT_TRUE(Now.Blue) << "no blue following target with target " << Shown;
-        }
-
-        const Target Current = *Now.Red;
-        const Box Around{Current.X - 21, Current.Y - 21, Current.X + 21, Current.Y + 21};
-        const Picture Before = S.FieldArea(Around);
-        const auto Plan = Case.Plan[I];
-        const auto [PX, PY] = PivoletteSession::PressPoint(Current, Plan.Dx, Plan.Dy);
-        S.MoveTo(PX, PY);
-        S.X().Button(1, true);
-        std::this_thread::sleep_until(Previous + Pace(I));
-        Sent.push_back(Clock::now());
-        S.X().Button(1, false);
-        S.X().Sync();
-        Previous = Clock::now();
-        Seen.push_back(S.WaitForChange(Around, Before));
-
-        Expected.Add(Plan.Dx, Plan.Dy);
-
-        if (Shown == 20)
-            break;
-        const auto Following = Now.Blue;
-        Now = S.Settle(Current);
-        ASSERT_TRUE(Now.Red) << "no target after release " << Shown;
-        // A new target may land where the old one was; noted, as it is rare.
-        if (*Now.Red == Current)
-            RecordProperty("SameSpot", Shown);
-        // The blue target was the next one, unless the red one hid part of it: a blue disc
-        // clipped by even a column reads a centre off by one, so only a whole one counts.
-        if (Following && Following->Fill.Width() == Current.Fill.Width() &&
-            Following->Fill.Height() == Current.Fill.Height() &&
-            Following->Pixels == Current.Pixels) {
-            EXPECT_EQ(*Now.Red, *Following)
-                << "the red target did not move to where the blue one was";
-        }
-    }
+    PlayedSeries Played;
+    const SeriesPlan Plan{Mode, Mode.Anticipation ? SeventeenHits() : SixteenHits, 30ms, 7ms, 5s,
+                          true};
+    ASSERT_NO_FATAL_FAILURE(PlaySeries(S, Plan, Played));
 
     FieldState End;
     ASSERT_TRUE(PollUntil([&] {
@@ -140,19 +46,11 @@ TEST_P(FullSeries, EveryReleaseMovesTheTargetAndTheReportAndCopyGiveTheFiguresOf
     std::string Why;
     const auto Report = ParseCopiedReport(Copy->Windows1252, Why);
     ASSERT_TRUE(Report) << Why << "\n" << Copy->Utf8;
-
-    EXPECT_EQ(Expected.Mismatches(*Report), "");
-
-    std::string Summary;
-    EXPECT_EQ(TimingMismatches(Sent, Seen, *Report, Expected.Hits, Summary), "");
-    std::cout << Summary;
+    ExpectSeriesReported(Played, *Report);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, FullSeries,
-    testing::Values(SeriesCase{"ReflexStartedWithCapitalR", XK_R, false, SixteenHits},
-                    SeriesCase{"AnticipationStartedWithSmallA", XK_a, true, SeventeenHits()}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Modes, FullSeries, testing::ValuesIn(SeriesModes),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
 
 namespace {
 // A target's centre in field units, read off a field drawn at Scale.
@@ -216,8 +114,8 @@ TEST(EveryButton, ScoresEachClickWhereItsPressWasMade) {
     PivoletteSession S;
     ExpectedFigures Expected;
     const unsigned Buttons[] = {3, 2, 1};
-    ASSERT_NO_FATAL_FAILURE(
-        PlayPlan(S, XK_r, SixteenHits, [&](std::size_t I) { return Buttons[I % 3]; }, Expected));
+    ASSERT_NO_FATAL_FAILURE(PlayPlan(
+        S, XK_r, SixteenHits, [&](std::size_t I) { return Buttons[I % 3]; }, Expected));
     const auto Report = ReportAndCopy(S);
     ASSERT_TRUE(Report);
     EXPECT_EQ(Expected.Mismatches(*Report), "");
@@ -234,8 +132,8 @@ TEST(Scaling, At144DpiTheReportIsWholeAndPrecisionCountsInFieldUnits) {
     ASSERT_EQ(S.ClientOnScreen().Height(), 600);
 
     ExpectedFigures Expected;
-    ASSERT_NO_FATAL_FAILURE(PlayPlan(S, XK_a, SeventeenHits(), [](std::size_t) { return 1u; },
-                                     Expected));
+    ASSERT_NO_FATAL_FAILURE(PlayPlan(
+        S, XK_a, SeventeenHits(), [](std::size_t) { return 1u; }, Expected));
     const auto Report = ReportAndCopy(S);
     ASSERT_TRUE(Report);
     EXPECT_EQ(Expected.Mismatches(*Report), "");
