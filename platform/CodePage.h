@@ -12,3 +12,6 @@ char32_t Cp1252ToUnicode(char Byte);
 std::optional<char> UnicodeToCp1252(char32_t Character);
 // The text in UTF-8.
 std::string Cp1252ToUtf8(const std::string& Bytes);
+// UTF-8 text in Windows-1252, or nothing when the text is not well-formed UTF-8 or holds a
+// character the code page has no byte for; Why then says what and where.
+std::optional<std::string> Utf8ToCp1252(const std::string& Text, std::string& Why);

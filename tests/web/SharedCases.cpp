@@ -5,9 +5,11 @@
 //   pivolette_web_shared check COPIED_HEX OFFSETS SENT SEEN
 //   pivolette_web_shared parse COPIED_HEX
 //
-// COPIED_HEX: the copied text's Windows-1252 bytes in hexadecimal; OFFSETS: "dx,dy;..." for
-// the twenty presses; SENT and SEEN: the 21 moments of the series (ms, "t;t;..."), as
-// SeriesTiming.h defines them. Prints one JSON object: {"ok": ..., "why": ..., "log": ...}.
+// COPIED_HEX: the copied text's UTF-8 bytes in hexadecimal, as the browser's clipboard gives
+// it; the program's own code page turns it into the Windows-1252 bytes the checks read.
+// OFFSETS: "dx,dy;..." for the twenty presses; SENT and SEEN: the 21 moments of the series
+// (ms, "t;t;..."), as SeriesTiming.h defines them. Prints one JSON object:
+// {"ok": ..., "why": ..., "log": ...}.
 
 #include "platform/CodePage.h"
 #include "platform/web/JsonText.h"
@@ -27,6 +29,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,20 +141,32 @@ std::string FromHex(const std::string& Hex) {
     return Bytes;
 }
 
+// The copied text's Windows-1252 bytes; a text the code page cannot carry is no copy the
+// program made, and Why says so.
+std::optional<std::string> CopiedBytes(const std::string& Hex, std::string& Why) {
+    std::optional<std::string> Bytes = Utf8ToCp1252(FromHex(Hex), Why);
+    if (!Bytes) {
+        Why = "the copied text: " + Why;
+    }
+    return Bytes;
+}
+
 // Whether the text is a well-formed copied report, whatever its figures.
 int Parse(const std::string& Hex) {
     std::string Why;
-    const bool Ok = ParseCopiedReport(FromHex(Hex), Why).has_value();
+    const std::optional<std::string> Bytes = CopiedBytes(Hex, Why);
+    const bool Ok = Bytes && ParseCopiedReport(*Bytes, Why).has_value();
     std::printf("{\"ok\":%s,\"why\":%s}\n", Ok ? "true" : "false", Json(Why).c_str());
     return 0;
 }
 
 int Check(const std::string& Hex, const std::string& Offsets, const std::string& Sent,
           const std::string& Seen) {
-    const std::string Bytes = FromHex(Hex);
     std::string Why;
     std::string Log;
-    const std::optional<CopiedReport> Report = ParseCopiedReport(Bytes, Why);
+    const std::optional<std::string> Bytes = CopiedBytes(Hex, Why);
+    const std::optional<CopiedReport> Report =
+        Bytes ? ParseCopiedReport(*Bytes, Why) : std::nullopt;
     if (Report) {
         ExpectedFigures Expected;
         for (const std::string& Pair : Split(Offsets, ';')) {

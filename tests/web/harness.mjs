@@ -27,9 +27,11 @@ const sharedTool = process.env.PIVOLETTE_WEB_SHARED;
 export const cases = JSON.parse(execFileSync(process.execPath, [sharedTool, 'cases'], {encoding: 'utf8'}));
 export const fieldSize = 400;
 
-// Judges a whole series with the desktop suites' check: copied bytes, offsets, moments.
+// Judges a whole series with the desktop suites' check: copied text, offsets, moments. The
+// tool turns the text into the program's Windows-1252 bytes, and fails the check on a
+// character the code page lacks.
 export function checkSeries(copiedText, offsets, sent, seen) {
-  const hex = Buffer.from(toCp1252(copiedText)).toString('hex');
+  const hex = Buffer.from(copiedText, 'utf8').toString('hex');
   const output = execFileSync(process.execPath, [sharedTool, 'check', hex,
     offsets.map(([dx, dy]) => `${dx},${dy}`).join(';'),
     sent.map((t) => t.toFixed(3)).join(';'), seen.map((t) => t.toFixed(3)).join(';')], {encoding: 'utf8'});
@@ -38,28 +40,8 @@ export function checkSeries(copiedText, offsets, sent, seen) {
 
 // Whether a text is a well-formed copied report, by the desktop suites' parser.
 export function parseReport(copiedText) {
-  const hex = Buffer.from(toCp1252(copiedText)).toString('hex');
+  const hex = Buffer.from(copiedText, 'utf8').toString('hex');
   return JSON.parse(execFileSync(process.execPath, [sharedTool, 'parse', hex], {encoding: 'utf8'}));
-}
-
-const cp1252High = [0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-  0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
-  0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178];
-
-// The Windows-1252 bytes of a text; a character the code page lacks throws.
-export function toCp1252(text) {
-  const bytes = [];
-  for (const character of text) {
-    const code = character.codePointAt(0);
-    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
-      bytes.push(code);
-    } else {
-      const index = cp1252High.indexOf(code);
-      if (index < 0 || code === 0) throw new Error(`U+${code.toString(16)} is not in Windows-1252`);
-      bytes.push(0x80 + index);
-    }
-  }
-  return Uint8Array.from(bytes);
 }
 
 // A browser of its own, with an empty profile and nothing that talks to the network. With
