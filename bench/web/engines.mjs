@@ -7,14 +7,10 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
-import {launch as launchChromium} from '../../tests/web/harness.mjs';
+import {launchChromium} from '../../tests/web/chromium.mjs';
+import {launchFirefox} from '../../tests/web/firefox.mjs';
 import {startSession} from '../../tests/web/webkit.mjs';
 import {startXServer} from '../../tests/web/xserver.mjs';
-import {createRequire} from 'node:module';
-
-const require = createRequire(path.join(process.env.PIVOLETTE_NODE_MODULES, 'x.js'));
-const puppeteer = require('puppeteer-core');
-
 
 // User and system CPU time (ms) of a process and all its descendants.
 const tick = 1000 / 100;
@@ -85,18 +81,8 @@ export async function chromium({phone = false} = {}) {
 
 // Firefox ESR over WebDriver BiDi, headless.
 export async function firefox() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-firefox-'));
-  const browser = await puppeteer.launch({
-    browser: 'firefox',
-    executablePath: process.env.PIVOLETTE_FIREFOX || '/usr/bin/firefox-esr',
-    headless: true,
-    userDataDir: profile,
-    extraPrefsFirefox: {
-      'browser.shell.checkDefaultBrowser': false,
-      'datareporting.policy.dataSubmissionEnabled': false,
-      'toolkit.telemetry.reportingpolicy.firstRun': false,
-    },
-  });
+  const launched = await launchFirefox({headless: true});
+  const browser = launched.browser;
   const pid = browser.process().pid;
   return {
     name: 'Firefox ESR',
@@ -115,10 +101,7 @@ export async function firefox() {
         close: () => page.close(),
       };
     },
-    async close() {
-      await browser.close().catch(() => {});
-      fs.rmSync(profile, {recursive: true, force: true});
-    },
+    close: () => launched.close(),
   };
 }
 

@@ -18,7 +18,7 @@ export async function grantClipboard(browser) {
     {permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite']});
 }
 
-// Pages opened after this get the refusal; with Firefox and WebKit, from open() (harness.mjs).
+// Pages opened after this get the refusal; with Firefox and WebKit, from open() (page.mjs).
 export async function denyClipboard(browser) {
   browser.clipboardDenied = true;
   if (engine !== 'chromium') return;

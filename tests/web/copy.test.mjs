@@ -6,15 +6,15 @@ import {cases, copiedFromReport, copyButton, errorBox, labels, launch, open, pla
   pressFocused, readField, waitFor} from './harness.mjs';
 import {denyClipboard, grantClipboard, readClipboard, writeClipboard} from './clipboard.mjs';
 
-let chromium;
-before(async () => { chromium = await launch(); });
-after(async () => { await chromium.close(); });
-afterEach(async () => { await grantClipboard(chromium.browser); });
+let launched;
+before(async () => { launched = await launch(); });
+after(async () => { await launched.close(); });
+afterEach(async () => { await grantClipboard(launched.browser); });
 
 const centres = Array.from({length: 20}, () => [0, 0]);
 
 async function withReport({page, errors} = {}) {
-  if (!page) ({page, errors} = await open(chromium.browser));
+  if (!page) ({page, errors} = await open(launched.browser));
   await playSeries(page, 'r', centres);
   const report = await waitFor(page, async () => {
     const [, shown] = await labels(page);
@@ -24,7 +24,7 @@ async function withReport({page, errors} = {}) {
 }
 
 test('Tab reaches the copy button, and Enter and space click it', async () => {
-  await grantClipboard(chromium.browser);
+  await grantClipboard(launched.browser);
   const {page, errors, report} = await withReport();
   const expected = copiedFromReport(report.lines);
   assert.match(expected, /Pr\u00e9cision: 10000 \/ 10000/);
@@ -73,7 +73,7 @@ async function expectFrenchBox(page, report) {
 }
 
 test('a clipboard the browser refuses gives the French box', async () => {
-  await denyClipboard(chromium.browser);
+  await denyClipboard(launched.browser);
   const {page, errors, report} = await withReport();
   await page.click('#client button');
   await expectFrenchBox(page, report);
@@ -82,11 +82,11 @@ test('a clipboard the browser refuses gives the French box', async () => {
 });
 
 test('a browser without a clipboard gives the same box, from the handler itself', async () => {
-  const page = await chromium.browser.newPage();
+  const page = await launched.browser.newPage();
   await page.evaluateOnNewDocument(() => {
     Object.defineProperty(Navigator.prototype, 'clipboard', {get: () => undefined});
   });
-  const {report} = await withReport(await open(chromium.browser, {page}));
+  const {report} = await withReport(await open(launched.browser, {page}));
   await page.click('#client button');
   await expectFrenchBox(page, report);
   await page.close();
@@ -112,7 +112,7 @@ test('Enter clicks the focused button only without Shift, Ctrl or Alt', async ()
 });
 
 test('after a click beside the error box, Enter and Escape still close it', async () => {
-  await denyClipboard(chromium.browser);
+  await denyClipboard(launched.browser);
   const {page, errors} = await withReport();
   for (const key of ['Enter', 'Escape']) {
     await page.click('#client button');

@@ -5,14 +5,14 @@ import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {cases, engine, fieldOrigin, labels, launch, open, presents, readField, steadyTimeOfDay, typeKey} from './harness.mjs';
 
-let chromium;
-before(async () => { chromium = await launch(); });
-after(async () => { await chromium.close(); });
+let launched;
+before(async () => { launched = await launch(); });
+after(async () => { await launched.close(); });
 
 // A fresh page with a series running in mode R: the target's centre and the page. Whether a
 // release scored is read off the target's move, so the clock is set to targets that move.
 async function running() {
-  const {page, errors} = await open(chromium.browser, {timeOfDay: steadyTimeOfDay});
+  const {page, errors} = await open(launched.browser, {timeOfDay: steadyTimeOfDay});
   await page.keyboard.press('r');
   const field = await readField(page);
   assert.ok(field.red, 'a first target');
@@ -86,7 +86,7 @@ test('no context menu and no middle-button scrolling on the field', async () => 
 
 for (const keyCase of cases.typedKeys) {
   test(`typed key: ${keyCase.name}`, async () => {
-    const {page, errors} = await open(chromium.browser);
+    const {page, errors} = await open(launched.browser);
     await typeKey(page, keyCase);
     const field = await readField(page);
     const [instructions] = await labels(page);
@@ -131,7 +131,7 @@ for (const other of ['right', 'middle']) {
 }
 
 test('a key typed while an input method composes starts nothing', async () => {
-  const {page, errors} = await open(chromium.browser);
+  const {page, errors} = await open(launched.browser);
   const type = (isComposing) => page.evaluate((composing) => document.body.dispatchEvent(
     new KeyboardEvent('keydown', {key: 'r', isComposing: composing, bubbles: true, cancelable: true})), isComposing);
   await type(true);
@@ -150,7 +150,7 @@ const scrollKeys = ['Space', 'PageDown', 'PageUp', 'End', 'Home', 'ArrowDown', '
 const pressCode = (page, code) => page.keyboard.press(code === 'Space' && engine === 'firefox' ? ' ' : code);
 
 test('the scrolling keys scroll the page outside a series, and not while one runs', async () => {
-  const {page, errors} = await open(chromium.browser, {width: 600, height: 300});
+  const {page, errors} = await open(launched.browser, {width: 600, height: 300});
   await page.evaluate(() => {
     const room = document.createElement('div');
     room.style.cssText = 'position:absolute;left:0;top:0;width:4000px;height:4000px';

@@ -4,9 +4,9 @@ import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {engine, labels, launch, open, playSeries, waitFor} from './harness.mjs';
 
-let chromium;
-before(async () => { chromium = await launch(); });
-after(async () => { await chromium.close(); });
+let launched;
+before(async () => { launched = await launch(); });
+after(async () => { await launched.close(); });
 
 const centres = Array.from({length: 20}, () => [0, 0]);
 
@@ -32,7 +32,7 @@ const sessions = new Map();
 async function setLanguages(page, languages, {announce = true} = {}) {
   if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
   await sessions.get(page).send('Network.setUserAgentOverride',
-    {userAgent: await chromium.browser.userAgent(), acceptLanguage: languages});
+    {userAgent: await launched.browser.userAgent(), acceptLanguage: languages});
   if (announce) await page.evaluate(() => window.dispatchEvent(new Event('languagechange')));
 }
 
@@ -40,7 +40,7 @@ async function setLanguages(page, languages, {announce = true} = {}) {
 const onlyChromium = {skip: engine !== 'chromium' && 'only Chromium\'s protocol sets the languages'};
 
 test('the separator follows a change to French and back', onlyChromium, async () => {
-  const {page, errors} = await open(chromium.browser);
+  const {page, errors} = await open(launched.browser);
   await setLanguages(page, 'en-US');
   assert.equal(await separatorOfNextReport(page), '.');
   await setLanguages(page, 'fr-FR');
@@ -52,9 +52,9 @@ test('the separator follows a change to French and back', onlyChromium, async ()
 });
 
 test('a page opened in French writes a comma, until a change is announced', onlyChromium, async () => {
-  const page = await chromium.browser.newPage();
+  const page = await launched.browser.newPage();
   await setLanguages(page, 'fr-FR', {announce: false});
-  await open(chromium.browser, {page});
+  await open(launched.browser, {page});
   assert.equal(await separatorOfNextReport(page), ',');
   // Read once and again after each announcement, not behind the user's back.
   await setLanguages(page, 'en-US', {announce: false});
@@ -65,7 +65,7 @@ test('a page opened in French writes a comma, until a change is announced', only
 // The browser's locale data is slow to load the first time: the page's start leaves it to
 // the first report.
 test('the languages are read by the first report, not at start-up', onlyChromium, async () => {
-  const page = await chromium.browser.newPage();
+  const page = await launched.browser.newPage();
   await page.evaluateOnNewDocument(() => {
     window.__formats = 0;
     const NumberFormat = Intl.NumberFormat;
@@ -76,7 +76,7 @@ test('the languages are read by the first report, not at start-up', onlyChromium
     Intl.NumberFormat.prototype = NumberFormat.prototype;
   });
   await setLanguages(page, 'en-US', {announce: false});
-  await open(chromium.browser, {page});
+  await open(launched.browser, {page});
   assert.equal(await page.evaluate(() => window.__formats), 0, 'no locale read while starting');
   // The languages in force at the first report are the ones it shows.
   await setLanguages(page, 'fr-FR', {announce: false});
@@ -88,12 +88,12 @@ test('the languages are read by the first report, not at start-up', onlyChromium
 // WebKit under the C locale reports the language "C", which Intl refuses: the page writes a
 // point, as the desktop builds do when they cannot read the setting.
 test('a language Intl refuses gives a point', async () => {
-  const page = await chromium.browser.newPage();
+  const page = await launched.browser.newPage();
   await page.evaluateOnNewDocument(() => {
     Object.defineProperty(Navigator.prototype, 'languages', {get: () => ['C']});
     Object.defineProperty(Navigator.prototype, 'language', {get: () => 'C'});
   });
-  const {errors} = await open(chromium.browser, {page});
+  const {errors} = await open(launched.browser, {page});
   // The case at hand: this engine's Intl refuses it.
   assert.equal(await page.evaluate(() => {
     try {

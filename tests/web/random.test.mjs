@@ -8,9 +8,9 @@ import {copiedFromReport, copyButton, engine, errorBox, fieldOrigin, labels, lau
   readField} from './harness.mjs';
 import {grantClipboard} from './clipboard.mjs';
 
-let chromium;
-before(async () => { chromium = await launch(); await grantClipboard(chromium.browser); });
-after(async () => { await chromium.close(); });
+let launched;
+before(async () => { launched = await launch(); await grantClipboard(launched.browser); });
+after(async () => { await launched.close(); });
 
 // A small generator of our own, so that a seed replays the same run anywhere.
 function generator(seed) {
@@ -46,7 +46,7 @@ test('seeded random input', {skip: xChords}, async () => {
   const seed = given ? Number(given) : crypto.randomInt(2 ** 32);
   console.log(`seed ${seed} (set PIVOLETTE_E2E_SEED to replay)`);
   const random = generator(seed);
-  const {page, errors} = await open(chromium.browser);
+  const {page, errors} = await open(launched.browser);
   // The browser's own menu, for a right press off the field, is kept out of this run: in a
   // browser with a screen it would take the pointer.
   await page.evaluate(() => window.addEventListener('contextmenu', (event) => event.preventDefault()));

@@ -8,9 +8,9 @@ import {beforeRelease, canSetRatio, cases, checkSeries, engine, copiedFromReport
   programStarted, readField, realPointer, waitFor, waitForRelease} from './harness.mjs';
 import {decodePng} from './png.mjs';
 
-let chromium;
-before(async () => { chromium = await launch(); });
-after(async () => { await chromium.close(); });
+let launched;
+before(async () => { launched = await launch(); });
+after(async () => { await launched.close(); });
 
 const picture = cases.targetPicture.split('\n').filter((row) => row.length > 0);
 const colours = {'#': 0x000000, o: 0xFF0000};
@@ -28,7 +28,7 @@ async function deviceColours(page) {
 
 for (const ratio of [1, 1.5, 2]) {
   test(`device pixel ratio ${ratio}`, {skip: !canSetRatio(ratio) && 'WebKitGTK takes whole ratios only'}, async () => {
-    const {page, errors} = await open(chromium.browser, {ratio});
+    const {page, errors} = await open(launched.browser, {ratio});
     await page.keyboard.press('r');
     const field = await readField(page, {withPixels: true});
     assert.equal(field.width, Math.round(400 * ratio));
@@ -207,7 +207,7 @@ for (const screen of screens) {
     {skip: !canSetRatio(screen.ratio) && 'WebKitGTK takes whole ratios only'}, async (t) => {
     const own = screen.real ? await launch({devicePixels: screen.zoom ? 1 : screen.ratio, framebuffer: true}) : null;
     try {
-      await playScreen(screen, own ? own.browser : chromium.browser);
+      await playScreen(screen, own ? own.browser : launched.browser);
     } catch (error) {
       // A screen the engine's window cannot take, as measured as it was asked.
       if (!error.cannotShow) throw error;

@@ -5,9 +5,9 @@ import {after, before, test} from 'node:test';
 import {cases, copyButton, launch, labels, open, playSeries, readField, steadyTimeOfDay, waitFor} from './harness.mjs';
 import {checkCopiedSeries, grantClipboard} from './clipboard.mjs';
 
-let chromium;
-before(async () => { chromium = await launch(); await grantClipboard(chromium.browser); });
-after(async () => { await chromium.close(); });
+let launched;
+before(async () => { launched = await launch(); await grantClipboard(launched.browser); });
+after(async () => { await launched.close(); });
 
 const closing = ['', 'Appuyez sur R ou A pour', 'recommencer dans le mode voulu.'];
 
@@ -19,7 +19,7 @@ async function reportShown(page) {
 }
 
 async function wholeSeries(key, anticipation, buttons, {timeOfDay, unmovedAfter} = {}) {
-  const {page, errors} = await open(chromium.browser, {timeOfDay});
+  const {page, errors} = await open(launched.browser, {timeOfDay});
   const offsets = cases.sixteenHits;
   const {sent, seen, unmoved} = await playSeries(page, key, offsets, {
     buttons,
@@ -66,7 +66,7 @@ test('a new target on the very spot of the old one', () =>
 // the rows between its old and new targets, must bring none of the first series back. At a
 // ratio of 3, where the page fills rows of one colour rather than putting an image of them.
 test('a second series shows nothing of the first', async () => {
-  const {page, errors} = await open(chromium.browser, {timeOfDay: steadyTimeOfDay, ratio: 3});
+  const {page, errors} = await open(launched.browser, {timeOfDay: steadyTimeOfDay, ratio: 3});
   // Black is the targets' outlines only (a red and a blue one: about 300 pixels); a row of the
   // canvas's image never written reads as black too.
   const onlyOutlines = (field, what) => assert.ok((field.count[0] || 0) < 400, `only outlines are black, ${what}`);

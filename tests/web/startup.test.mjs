@@ -6,12 +6,12 @@ import {after, before, test} from 'node:test';
 import {cases, copyButton, engine, fieldOrigin, fileUrl, labels, launch, open, parseReport, playSeries, presents,
   readField, serve, startProgram, waitFor} from './harness.mjs';
 
-let chromium;
-before(async () => { chromium = await launch(); });
-after(async () => { await chromium.close(); });
+let launched;
+before(async () => { launched = await launch(); });
+after(async () => { await launched.close(); });
 
 async function checkFirstScreen(url) {
-  const {page, errors, requests} = await open(chromium.browser, {url});
+  const {page, errors, requests} = await open(launched.browser, {url});
   assert.equal(await page.title(), 'Pivolette');
   assert.equal(await page.$eval('html', (html) => html.lang), 'fr');
   assert.equal(await page.$eval('#title', (title) => title.textContent), 'Pivolette');
@@ -58,7 +58,7 @@ async function windowPicture(page) {
 }
 
 test('the first screen is up before the program has started, and is the one it shows', async () => {
-  const {page, errors} = await open(chromium.browser, {held: true});
+  const {page, errors} = await open(launched.browser, {held: true});
   assert.equal(await presents(page), 0, 'the program has not drawn yet');
   const [instructions] = await labels(page);
   assert.deepEqual(instructions.lines, cases.instructionLines);
@@ -76,7 +76,7 @@ test('the first screen is up before the program has started, and is the one it s
 });
 
 test('keys and clicks made while the program starts are handled when it has started', async () => {
-  const {page, errors} = await open(chromium.browser, {held: true});
+  const {page, errors} = await open(launched.browser, {held: true});
   const origin = await fieldOrigin(page);
   // Typed with Ctrl first, which starts nothing; then r, and a click anywhere on the field,
   // which is the series' first.
@@ -104,7 +104,7 @@ test('keys and clicks made while the program starts are handled when it has star
 });
 
 test("the page's icon is the program's", async () => {
-  const {page} = await open(chromium.browser);
+  const {page} = await open(launched.browser);
   const icon = await page.$eval('link[rel=icon]', (link) => link.href);
   const png = fs.readFileSync(process.env.PIVOLETTE_ICON);
   assert.equal(icon, `data:image/png;base64,${png.toString('base64')}`);
@@ -113,7 +113,7 @@ test("the page's icon is the program's", async () => {
 
 test('without scripts, one French sentence',
   {skip: engine !== 'chromium' && 'no driver of Firefox or WebKit turns scripts off'}, async () => {
-  const page = await chromium.browser.newPage();
+  const page = await launched.browser.newPage();
   await page.setJavaScriptEnabled(false);
   await page.goto(fileUrl);
   const text = await page.evaluate(() => document.body.innerText);
@@ -123,7 +123,7 @@ test('without scripts, one French sentence',
 });
 
 test('without WebAssembly, one French sentence', async () => {
-  const page = await chromium.browser.newPage();
+  const page = await launched.browser.newPage();
   await page.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
   await page.goto(fileUrl);
   const shown = await page.evaluate(() => ({
@@ -136,7 +136,7 @@ test('without WebAssembly, one French sentence', async () => {
 });
 
 test('a right click on the field before the program has started opens no menu', async () => {
-  const {page, errors} = await open(chromium.browser, {held: true});
+  const {page, errors} = await open(launched.browser, {held: true});
   await page.evaluate(() => {
     window.__menus = [];
     window.addEventListener('contextmenu', (event) => window.__menus.push([event.target.id, event.defaultPrevented]));
@@ -156,9 +156,9 @@ test('a right click on the field before the program has started opens no menu', 
 
 // The module comes out of the page's own base64, by the browser's decoder where it has one.
 test('a browser without Uint8Array.fromBase64 decodes the module all the same', async () => {
-  const page = await chromium.browser.newPage();
+  const page = await launched.browser.newPage();
   await page.evaluateOnNewDocument(() => { delete Uint8Array.fromBase64; });
-  const {errors} = await open(chromium.browser, {page});
+  const {errors} = await open(launched.browser, {page});
   const field = await readField(page);
   assert.equal(field.count[0xFFFFFF], 400 * 400, 'a white field');
   await playSeries(page, 'r', Array.from({length: 20}, () => [0, 0]));
@@ -168,7 +168,7 @@ test('a browser without Uint8Array.fromBase64 decodes the module all the same', 
 });
 
 test('a module the browser cannot compile gives the French sentence, not a dead window', async () => {
-  const page = await chromium.browser.newPage();
+  const page = await launched.browser.newPage();
   await page.evaluateOnNewDocument(() => {
     WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError('refused'));
   });

@@ -25,9 +25,9 @@ async function finished(page, crashed) {
 }
 
 async function run() {
-  const chromium = await launch();
+  const launched = await launch();
   try {
-    const page = await chromium.browser.newPage();
+    const page = await launched.browser.newPage();
     // One CSS pixel per canvas pixel, so the field's canvas is the window's 400 x 400.
     await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
     const failures = [];
@@ -56,7 +56,7 @@ async function run() {
     }
     return failures.length ? 1 : value;
   } finally {
-    await chromium.close();
+    await launched.close();
   }
 }
 

@@ -1,0 +1,42 @@
+// Firefox ESR through WebDriver BiDi, driven by puppeteer-core.
+import {puppeteer} from './puppeteer.mjs';
+import {startXServer} from './xserver.mjs';
+
+// Firefox on a private X server rather than headless: a key that presses a focused button
+// has to come from the keyboard (xKey), which the protocol does not send. With headless, as
+// the bench runs it, there is no X server, and no X input.
+export async function launchFirefox({touchScreen = false, devicePixels, framebuffer = false, headless = false} = {}) {
+  // Room for a window three times the size of the largest viewport the tests ask for.
+  const x = headless ? null
+    : await startXServer({...(devicePixels ? {width: 4096, height: 3072} : {}), framebuffer});
+  // What (any-pointer) and (pointer) match: 1 is coarse, without fine (2) or hover (4). A
+  // finger held longer than apz.max_tap_time (a few hundred ms) is no tap, and gives neither
+  // a click nor its mouse events: a test's tap on a busy machine can take that long between
+  // its press and its lift, as no person's does.
+  const pointer = touchScreen ? {'ui.allPointerCapabilities': 1, 'ui.primaryPointerCapabilities': 1,
+    'apz.max_tap_time': 60000} : {};
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.PIVOLETTE_FIREFOX || '/usr/bin/firefox-esr',
+    headless,
+    ...(x ? {env: x.env} : {}),
+    // BiDi has no touch that is cancelled: the browser's own window is then open to the
+    // protocol, to send one as BiDi sends its touches (touch.test.mjs).
+    args: touchScreen ? ['--remote-allow-system-access'] : [],
+    extraPrefsFirefox: {
+      'browser.shell.checkDefaultBrowser': false,
+      'datareporting.policy.dataSubmissionEnabled': false,
+      'toolkit.telemetry.reportingpolicy.firstRun': false,
+      ...pointer,
+      ...(devicePixels ? {'layout.css.devPixelsPerPx': String(devicePixels)} : {}),
+    },
+  });
+  browser.x = x;
+  return {
+    browser,
+    async close() {
+      await browser.close().catch(() => {});
+      if (x) x.close();
+    },
+  };
+}
