@@ -2,26 +2,18 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+
 std::string FromPage(const std::string& Utf8) {
-    std::string Bytes;
-    for (std::size_t At = 0; At < Utf8.size();) {
-        const auto Lead = static_cast<unsigned char>(Utf8[At]);
-        const int Length = Lead < 0x80 ? 1 : Lead < 0xE0 ? 2 : Lead < 0xF0 ? 3 : 4;
-        char32_t Code = Length == 1 ? Lead : Lead & (0x7F >> Length);
-        for (int Next = 1; Next < Length && At + Next < Utf8.size(); ++Next) {
-            Code = (Code << 6) | (static_cast<unsigned char>(Utf8[At + Next]) & 0x3F);
-        }
-        At += static_cast<std::size_t>(Length);
-        // The page breaks a label's lines with LF where the program holds CR.
-        if (Code == U'\n') {
-            Bytes += '\r';
-        } else if (const std::optional<char> Byte = UnicodeToCp1252(Code)) {
-            Bytes += *Byte;
-        } else {
-            Bytes += '?';
-        }
+    // The page breaks a label's lines with LF where the program holds CR.
+    std::string Text = Utf8;
+    std::replace(Text.begin(), Text.end(), '\n', '\r');
+    std::string Why;
+    if (std::optional<std::string> Bytes = Utf8ToCp1252(Text, Why)) {
+        return *Bytes;
     }
-    return Bytes;
+    ADD_FAILURE() << "the page shows a text the program cannot hold: " << Why;
+    return Text;
 }
 
 std::vector<TColor> WebWindowTest::ShownField() const {
