@@ -172,7 +172,7 @@ public:
             if (IsWindow(Form->Handle)) {
                 const MSAAPROPID Live = LiveSettingProperty;
                 Annotations->ClearHwndProps(Form->Handle, static_cast<DWORD>(OBJID_CLIENT),
-                                            static_cast<DWORD>(AnnouncerId(*Form)), &Live, 1);
+                                            AnnotatedChild, &Live, 1);
             }
             Annotations->Release();
             Annotations = nullptr;
@@ -191,11 +191,12 @@ public:
             Annotations = nullptr;
             return;
         }
+        // Kept: by the time the form goes, its labels may have gone, and the number with them.
+        AnnotatedChild = static_cast<DWORD>(AnnouncerId(*Form));
         VARIANT Polite;
         SetInteger(&Polite, PoliteLiveSetting);
-        Annotations->SetHwndProp(Form->Handle, static_cast<DWORD>(OBJID_CLIENT),
-                                 static_cast<DWORD>(AnnouncerId(*Form)), LiveSettingProperty,
-                                 Polite);
+        Annotations->SetHwndProp(Form->Handle, static_cast<DWORD>(OBJID_CLIENT), AnnotatedChild,
+                                 LiveSettingProperty, Polite);
     }
 
     // IUnknown
@@ -594,6 +595,7 @@ private:
     LONG References = 1;
     TWin32Form* Form;
     IAccPropServices* Annotations = nullptr;
+    DWORD AnnotatedChild = 0;
 };
 
 bool AnswerAccessibleObject(TWin32Form& Form, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
