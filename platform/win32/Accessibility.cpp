@@ -2,7 +2,15 @@
 // would find only the caption and the button; the client area therefore answers with an
 // object of its own whose children are the labels, as static text named by their lines, and
 // the buttons. Children are simple elements, numbered from 1: the labels in creation order,
-// then the buttons.
+// then the buttons, then, from the first announcement on, the announcer.
+//
+// The announcer is never drawn: it carries what the window says to screen readers alone (the
+// report when it appears, the copy confirmed) as a polite live region, the way Windows
+// exposes a status message: a status bar whose live setting, annotated on the window, the
+// UI Automation proxy reads, named with the text, and EVENT_OBJECT_LIVEREGIONCHANGED each
+// time it speaks. It is marked invisible, so that a reader walking the window does not read
+// an old announcement again.
+#include "platform/LabelText.h"
 #include "platform/win32/Widgets.h"
 
 // Before oleacc.h, so that IID_IAccessible is defined here: without it mingw-w64 takes the
@@ -12,7 +20,9 @@
 #include <oleacc.h>
 
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -24,6 +34,7 @@ struct TOle {
     decltype(&::LresultFromObject) LresultFromObject = nullptr;
     decltype(&::CoInitializeEx) CoInitializeEx = nullptr;
     decltype(&::CoDisconnectObject) CoDisconnectObject = nullptr;
+    decltype(&::CoCreateInstance) CoCreateInstance = nullptr;
     decltype(&::SysAllocStringLen) SysAllocStringLen = nullptr;
     decltype(&::VariantInit) VariantInit = nullptr;
 };
@@ -51,6 +62,7 @@ bool LoadOle() {
             Take(Acc, "LresultFromObject", Found.LresultFromObject) &&
             Take(Com, "CoInitializeEx", Found.CoInitializeEx) &&
             Take(Com, "CoDisconnectObject", Found.CoDisconnectObject) &&
+            Take(Com, "CoCreateInstance", Found.CoCreateInstance) &&
             Take(Aut, "SysAllocStringLen", Found.SysAllocStringLen) &&
             Take(Aut, "VariantInit", Found.VariantInit)) {
             Ole = Found;
@@ -64,7 +76,19 @@ bool LoadOle() {
 // A push button's default action, as the system's French push buttons name it.
 constexpr wchar_t PressAction[] = L"Appuyer";
 
-using TChild = std::variant<std::monostate, const TWin32Label*, const TWin32Button*>;
+// The element that speaks the form's announcements.
+struct TAnnouncer {};
+
+using TChild = std::variant<std::monostate, const TWin32Label*, const TWin32Button*, TAnnouncer>;
+
+// What mingw-w64's headers declare without defining or leave out: the annotation service's
+// class, UI Automation's live setting as a property to annotate an element with, and its
+// polite value (said once the reader has finished speaking).
+constexpr CLSID AnnotationServices = {
+    0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr GUID LiveSettingProperty = {
+    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG PoliteLiveSetting = 1;
 
 HRESULT GiveText(const std::wstring& Value, BSTR* Result) {
     if (Result == nullptr) {
@@ -90,15 +114,24 @@ std::wstring WindowText(HWND Window) {
 }
 
 // A reader speaks the lines one after the other.
-std::wstring LabelName(const TWin32Label& Label) {
+std::wstring ReaderText(const std::vector<std::wstring>& Lines) {
     std::wstring Name;
-    for (const std::wstring& Line : Label.Lines) {
-        if (&Line != &Label.Lines.front()) {
+    for (const std::wstring& Line : Lines) {
+        if (&Line != &Lines.front()) {
             Name += L'\n';
         }
         Name += Line;
     }
     return Name;
+}
+
+// The announcer's number: after the labels and the buttons, so that theirs stay as they were.
+LONG AnnouncerId(const TWin32Form& Form) {
+    return static_cast<LONG>(Form.Labels.size() + Form.Buttons.size() + 1);
+}
+
+LONG ChildCount(const TWin32Form& Form) {
+    return AnnouncerId(Form) - (Form.Announcement ? 0 : 1);
 }
 
 // The number a label or button goes by among the client area's children.
@@ -134,7 +167,37 @@ public:
     TFormAccessible& operator=(const TFormAccessible&) = delete;
 
     // The form is going: readers that still hold the object get "not connected".
-    void Detach() { Form = nullptr; }
+    void Detach() {
+        if (Annotations != nullptr) {
+            if (IsWindow(Form->Handle)) {
+                const MSAAPROPID Live = LiveSettingProperty;
+                Annotations->ClearHwndProps(Form->Handle, static_cast<DWORD>(OBJID_CLIENT),
+                                            AnnotatedChild, &Live, 1);
+            }
+            Annotations->Release();
+            Annotations = nullptr;
+        }
+        Form = nullptr;
+    }
+
+    // The announcer's live setting, annotated on the window, where the UI Automation proxy
+    // finds it for this object's children. Without the annotation service (Wine's is a stub)
+    // readers still get the event and the text.
+    void AnnotateLiveSetting() {
+        if (Ole.CoCreateInstance(AnnotationServices, nullptr, CLSCTX_INPROC_SERVER,
+                                 IID_IAccPropServices,
+                                 reinterpret_cast<void**>(&Annotations)) != S_OK ||
+            Annotations == nullptr) {
+            Annotations = nullptr;
+            return;
+        }
+        // Kept: by the time the form goes, its labels may have gone, and the number with them.
+        AnnotatedChild = static_cast<DWORD>(AnnouncerId(*Form));
+        VARIANT Polite;
+        SetInteger(&Polite, PoliteLiveSetting);
+        Annotations->SetHwndProp(Form->Handle, static_cast<DWORD>(OBJID_CLIENT), AnnotatedChild,
+                                 LiveSettingProperty, Polite);
+    }
 
     // IUnknown
 
@@ -208,7 +271,7 @@ public:
         if (Form == nullptr) {
             return CO_E_OBJNOTCONNECTED;
         }
-        *Count = static_cast<LONG>(Form->Labels.size() + Form->Buttons.size());
+        *Count = ChildCount(*Form);
         return S_OK;
     }
 
@@ -231,10 +294,13 @@ public:
             return Status;
         }
         if (const auto* Label = std::get_if<const TWin32Label*>(&Found)) {
-            return GiveText(LabelName(**Label), Name);
+            return GiveText(ReaderText((*Label)->Lines), Name);
         }
         if (const auto* Button = std::get_if<const TWin32Button*>(&Found)) {
             return GiveText(WindowText((*Button)->Handle), Name);
+        }
+        if (std::holds_alternative<TAnnouncer>(Found)) {
+            return GiveText(*Form->Announcement, Name);
         }
         return GiveText(WindowText(Form->Handle), Name);
     }
@@ -264,6 +330,8 @@ public:
             Value = ROLE_SYSTEM_STATICTEXT;
         } else if (std::holds_alternative<const TWin32Button*>(Found)) {
             Value = ROLE_SYSTEM_PUSHBUTTON;
+        } else if (std::holds_alternative<TAnnouncer>(Found)) {
+            Value = ROLE_SYSTEM_STATUSBAR;
         }
         SetInteger(Role, Value);
         return S_OK;
@@ -283,6 +351,8 @@ public:
             if (!(*Label)->Visible || !IsWindowVisible(Form->Handle)) {
                 Value |= STATE_SYSTEM_INVISIBLE;
             }
+        } else if (std::holds_alternative<TAnnouncer>(Found)) {
+            Value = STATE_SYSTEM_READONLY | STATE_SYSTEM_INVISIBLE;
         } else {
             const HWND Window = WindowOf(Found);
             Value = STATE_SYSTEM_FOCUSABLE;
@@ -384,6 +454,8 @@ public:
         RECT Box{};
         if (const auto* Label = std::get_if<const TWin32Label*>(&Found)) {
             Box = Form->DeviceBox(**Label);
+        } else if (std::holds_alternative<TAnnouncer>(Found)) {
+            // Nothing drawn: an empty box at the client area's corner.
         } else {
             const HWND Window = WindowOf(Found);
             GetClientRect(Window, &Box);
@@ -506,11 +578,13 @@ private:
             Found = std::monostate{};
             return S_OK;
         }
-        const auto Index = static_cast<std::size_t>(Id.lVal - 1);
-        if (Id.lVal < 1 || Index >= Form->Labels.size() + Form->Buttons.size()) {
+        if (Id.lVal < 1 || Id.lVal > ChildCount(*Form)) {
             return E_INVALIDARG;
         }
-        if (Index < Form->Labels.size()) {
+        const auto Index = static_cast<std::size_t>(Id.lVal - 1);
+        if (Id.lVal == AnnouncerId(*Form)) {
+            Found = TAnnouncer{};
+        } else if (Index < Form->Labels.size()) {
             Found = Form->Labels[Index];
         } else {
             Found = Form->Buttons[Index - Form->Labels.size()];
@@ -520,6 +594,8 @@ private:
 
     LONG References = 1;
     TWin32Form* Form;
+    IAccPropServices* Annotations = nullptr;
+    DWORD AnnotatedChild = 0;
 };
 
 bool AnswerAccessibleObject(TWin32Form& Form, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
@@ -536,6 +612,7 @@ bool AnswerAccessibleObject(TWin32Form& Form, WPARAM WParam, LPARAM LParam, LRES
         static const HRESULT Initialised = Ole.CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         (void)Initialised;
         Form.Accessible = new TFormAccessible(Form);
+        Form.Accessible->AnnotateLiveSetting();
     }
     Result = Ole.LresultFromObject(IID_IAccessible, WParam, Form.Accessible);
     return true;
@@ -553,5 +630,20 @@ void ReleaseAccessibleObject(TWin32Form& Form) {
         Ole.CoDisconnectObject(Form.Accessible, 0);
         Form.Accessible->Release();
         Form.Accessible = nullptr;
+    }
+}
+
+// Spoken, not shown: the announcer takes the text and tells readers, which read it through
+// the event's object.
+void TForm::Announce(const std::string& Value) {
+    TWin32Form& Form = FormOf(*this);
+    std::vector<std::wstring> Lines;
+    for (const std::string_view Line : CaptionLines(Value)) {
+        Lines.push_back(FromCp1252(std::string(Line)));
+    }
+    Form.Announcement = ReaderText(Lines);
+    if (Form.Handle != nullptr) {
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, Form.Handle, OBJID_CLIENT,
+                       AnnouncerId(Form));
     }
 }

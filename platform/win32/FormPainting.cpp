@@ -94,6 +94,3 @@ void TForm::Paint() {
         ReleaseDC(Form.Handle, DC);
     }
 }
-
-// This build makes no announcements of its own.
-void TForm::Announce(const std::string&) {}

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,9 @@ public:
     bool Placed = false;
     // What screen readers are given for the client area, made when first asked for.
     TFormAccessible* Accessible = nullptr;
+    // The last thing the window said to screen readers alone (TForm::Announce), lines
+    // broken by LF; nothing before the first.
+    std::optional<std::wstring> Announcement;
 
     // 96-dpi pixels to device pixels and back, to the nearest pixel.
     int ToDevice(int Logical) const { return MulDiv(Logical, Dpi, StandardDpi); }
@@ -189,7 +193,8 @@ private:
 
 // Active Accessibility (Accessibility.cpp): the answer to WM_GETOBJECT for the client area
 // (false for any other object, which the system answers), the event that tells screen readers
-// a label was shown, hidden or renamed, and the end of the form's object.
+// a label was shown, hidden or renamed, and the end of the form's object. TForm::Announce is
+// there too.
 bool AnswerAccessibleObject(TWin32Form& Form, WPARAM WParam, LPARAM LParam, LRESULT& Result);
 void AnnounceLabel(const TWin32Label& Label, DWORD Event);
 void ReleaseAccessibleObject(TWin32Form& Form);

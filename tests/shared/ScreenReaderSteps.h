@@ -85,8 +85,8 @@ inline std::string ExpectReportReading(const TAccessibleTree& T, const std::stri
 }
 
 // What a reader's event watcher wrote, "watching" once ready, then for each announcement
-// EVENT TAB NUMBER TAB NAME: EVENT is show, hide or name, NUMBER the object's place among
-// the window's children from 1.
+// EVENT TAB NUMBER TAB NAME: EVENT is show, hide, name or live (a live region spoke), NUMBER
+// the object's place among the window's children from 1.
 inline std::vector<std::string> EventLines(const std::string& Written) {
     std::vector<std::string> Lines;
     std::istringstream In(Written);
@@ -97,6 +97,18 @@ inline std::vector<std::string> EventLines(const std::string& Written) {
         }
     }
     return Lines;
+}
+
+// What the watcher's reader was told through live regions, in order: the texts it read
+// through each live event's object.
+inline std::vector<std::string> LiveAnnouncements(const std::string& Written) {
+    std::vector<std::string> Texts;
+    for (const std::string& Line : EventLines(Written)) {
+        if (Line.starts_with("live\t")) {
+            Texts.push_back(Line.substr(Line.find('\t', 5) + 1));
+        }
+    }
+    return Texts;
 }
 
 // Whether Wanted appear in Lines in this order, others allowed between them.

@@ -23,6 +23,12 @@ TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButtonNothi
     ExpectStartReading(ReadWhen(Tree, SomethingShown, "no shown text at start"), "client",
                        Instructions);
 
+    // What the window said through its live region, as the watcher read it.
+    const auto Spoken = [&] { return LiveAnnouncements(Watcher->Stderr()); };
+    const auto SpokenAtLeast = [&](std::size_t Count) {
+        return PollUntil([&] { return Spoken().size() >= Count; }, 20s, 50ms);
+    };
+
     // During a series: nothing to read but the window's name.
     S.X().Type(XK_r);
     ASSERT_TRUE(S.WaitForTarget().Red) << "no target after R";
@@ -35,6 +41,12 @@ TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButtonNothi
     const std::string Report = ExpectReportReading(
         ReadWhen(Tree, ReportAndButtonShown, "the report and the button are not both shown"),
         "Appuyer");
+    // Spoken as it appears, all of it, and the first thing said since the start: nothing
+    // during the series.
+    EXPECT_TRUE(SpokenAtLeast(1)) << "the report was not spoken through a live region; the "
+                                     "watcher got:\n"
+                                  << Watcher->Stderr();
+    EXPECT_EQ(Spoken(), std::vector<std::string>{Report});
 
     // Pressed through its action, as a reader's user does, the button copies what was read.
     const auto Copy = S.CopyWith([&] {
@@ -48,6 +60,12 @@ TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButtonNothi
     ASSERT_TRUE(Figures) << Why;
     EXPECT_EQ(Expected.Mismatches(*Figures), "");
     EXPECT_EQ(Windows1252ToUtf8(*Copy), FirstLinesCrLf(Report, 13));
+    // The copy confirmed to the reader alone.
+    const std::string Copied = Windows1252ToUtf8(CopiedAnnouncement);
+    EXPECT_TRUE(SpokenAtLeast(2)) << "the copy was not confirmed through a live region; the "
+                                     "watcher got:\n"
+                                  << Watcher->Stderr();
+    EXPECT_EQ(Spoken(), (std::vector<std::string>{Report, Copied}));
 
     // A new series leaves nothing of the report to read.
     S.X().Type(XK_a);
@@ -56,7 +74,14 @@ TEST(ScreenReader, ReadsTheInstructionsThenTheReportAndPressesTheCopyButtonNothi
     const TAccessibleTree Again =
         ReadWhen(Tree, NothingShown, "the report is still read in the next series");
     EXPECT_EQ(Again.OfRole("text").size(), 2u);
+    // Walking the window, a reader does not read the last announcement again.
+    const auto Status = Again.OfRole("status");
+    ASSERT_EQ(Status.size(), 1u);
+    EXPECT_FALSE(Status[0].Shown());
+    EXPECT_EQ(Status[0].Name, Copied);
 
     ExpectAnnouncedSeries([&] { return Watcher->Stderr(); }, Instructions, Report);
+    // Nothing more was said for the new series.
+    EXPECT_EQ(Spoken(), (std::vector<std::string>{Report, Copied}));
     Watcher->Stop();
 }

@@ -1,4 +1,5 @@
 #include "CopiedReport.h"
+#include "ScreenReaderSteps.h"
 #include "WindowCases.h"
 #include "WineDesktop.h"
 
@@ -7,9 +8,13 @@
 
 // Another Windows program holds the clipboard open: the click shows the French error in a
 // box titled like the program, the clipboard keeps what it held, and once the other program
-// lets go a second click copies.
+// lets go a second click copies. Only the copy made is confirmed to a screen reader.
 TEST(Clipboard, HeldByAnotherProgramTheCopyFailsWithTheFrenchMessageAndASecondClickCopies) {
     WineSession S;
+    const auto Watcher = S.Wine().Start(WineDesktop::HelperPath("accessible-tree"),
+                                        {"events", "Pivolette", "280000"});
+    ASSERT_TRUE(PollUntil([&] { return Watcher->Stderr().find("watching\n") == 0; }, 30s, 20ms))
+        << Watcher->State() << ": " << Watcher->Stderr();
     S.X().Type(XK_r);
     ASSERT_TRUE(HitCentres(S, 20));
     ASSERT_TRUE(S.ReportShown());
@@ -58,4 +63,16 @@ TEST(Clipboard, HeldByAnotherProgramTheCopyFailsWithTheFrenchMessageAndASecondCl
     std::string Why;
     EXPECT_TRUE(ParseCopiedReport(*Copy, Why)) << Why;
     EXPECT_TRUE(S.MessageBoxes().empty());
+
+    // Said: the report, then one confirmation, for the second click.
+    EXPECT_TRUE(
+        PollUntil([&] { return LiveAnnouncements(Watcher->Stderr()).size() >= 2; }, 20s, 50ms))
+        << "the watcher got:\n"
+        << Watcher->Stderr();
+    const std::vector<std::string> Spoken = LiveAnnouncements(Watcher->Stderr());
+    ASSERT_EQ(Spoken.size(), 2u) << Watcher->Stderr();
+    EXPECT_EQ(FirstLinesCrLf(Spoken[0], 13), Windows1252ToUtf8(*Copy));
+    EXPECT_TRUE(Spoken[0].ends_with(ReportClosingLines)) << Spoken[0];
+    EXPECT_EQ(Spoken[1], Windows1252ToUtf8(CopiedAnnouncement));
+    Watcher->Stop();
 }

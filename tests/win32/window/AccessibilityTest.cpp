@@ -8,6 +8,8 @@
 
 #include <oleacc.h>
 
+#include "LiveRegionListener.h"
+
 namespace {
 
 VARIANT Child(LONG Id) {
@@ -78,7 +80,7 @@ protected:
     IAccessible* Client = nullptr;
 };
 
-constexpr LONG InstructionsChild = 1, ReportChild = 2, ButtonChild = 3;
+constexpr LONG InstructionsChild = 1, ReportChild = 2, ButtonChild = 3, AnnouncerChild = 4;
 
 } // namespace
 
@@ -152,4 +154,45 @@ TEST_F(Win32AccessibilityTest, NavigationActionsAndUnknownChildrenFollowTheChild
     Window.reset();
     LONG Count = 0;
     EXPECT_TRUE(FAILED(Client->get_accChildCount(&Count)));
+}
+
+TEST_F(Win32AccessibilityTest, TheReportIsSpokenOnceThroughALiveRegionThatIsNeverShown) {
+    TLiveRegionListener Reader;
+    ASSERT_TRUE(Reader.Hooked());
+    const std::wstring Report = FromCp1252(LinesForReaders(WorkedExampleReport('.')));
+
+    PlayWorkedExample();
+    // Once, when the report appears: nothing was said during the series.
+    EXPECT_EQ(Reader.Texts, std::vector<std::wstring>{Report});
+    LONG Count = 0;
+    ASSERT_EQ(Client->get_accChildCount(&Count), S_OK);
+    EXPECT_EQ(Count, AnnouncerChild);
+    EXPECT_EQ(Name(AnnouncerChild), Report);
+    VARIANT Role;
+    VariantInit(&Role);
+    ASSERT_EQ(Client->get_accRole(Child(AnnouncerChild), &Role), S_OK);
+    EXPECT_EQ(Role.lVal, ROLE_SYSTEM_STATUSBAR);
+    // Walking the window, a reader skips it; the labels keep their numbers.
+    EXPECT_EQ(State(AnnouncerChild), STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_READONLY);
+    EXPECT_EQ(Name(ReportChild), Report);
+    const RECT Box = Location(AnnouncerChild);
+    EXPECT_TRUE(IsRectEmpty(&Box));
+    RECT Field{};
+    GetClientRect(Form(), &Field);
+    MapWindowPoints(Form(), nullptr, reinterpret_cast<POINT*>(&Field), 2);
+    for (LONG X = Field.left; X < Field.right; X += 7) {
+        for (LONG Y = Field.top; Y < Field.bottom; Y += 7) {
+            ASSERT_NE(HitAtCentre({X, Y, X + 1, Y + 1}), AnnouncerChild) << X << " " << Y;
+        }
+    }
+    VARIANT Last;
+    VariantInit(&Last);
+    EXPECT_EQ(Client->accNavigate(NAVDIR_LASTCHILD, Child(CHILDID_SELF), &Last), S_OK);
+    EXPECT_EQ(Last.lVal, AnnouncerChild);
+    EXPECT_EQ(Client->accDoDefaultAction(Child(AnnouncerChild)), DISP_E_MEMBERNOTFOUND);
+
+    // A new series says nothing more.
+    Type('a');
+    EXPECT_TRUE(Window->Running);
+    EXPECT_EQ(Reader.Texts.size(), 1U);
 }

@@ -1,10 +1,14 @@
 #include "ClipboardHolder.h"
 #include "Fixture.h"
+#include "LiveRegionListener.h"
+#include "ShownPixels.h"
 
 #include "platform/Clipboard.h"
+#include "tests/shared/AccessibleTree.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -253,3 +257,62 @@ TEST_F(Win32CopyTest, TheCopyFollowsTheDecimalSeparatorOfTheReport) {
     ClickCopy();
     EXPECT_EQ(ClipboardBytes(CF_TEXT), WorkedExampleCopy(',') + '\0');
 }
+
+struct TCopyAnnouncement {
+    const char* Name;
+    bool Held; // another thread holds the clipboard: the copy is refused
+};
+
+void PrintTo(const TCopyAnnouncement& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
+class Win32CopyAnnouncementTest : public Win32CopyTest,
+                                  public testing::WithParamInterface<TCopyAnnouncement> {};
+
+// The window's pixels outside the button, which focus and pressing redraw.
+std::vector<TColor> PixelsBesideTheButton(HWND Form, HWND Button) {
+    UpdateWindow(Form);
+    UpdateWindow(Button);
+    RECT Box{};
+    GetWindowRect(Button, &Box);
+    MapWindowPoints(nullptr, Form, reinterpret_cast<POINT*>(&Box), 2);
+    const TShownPixels Shown(Form);
+    std::vector<TColor> Pixels;
+    for (int Y = 0; Y < Shown.Height; ++Y) {
+        for (int X = 0; X < Shown.Width; ++X) {
+            if (PtInRect(&Box, {X, Y}) == 0) {
+                Pixels.push_back(Shown(X, Y));
+            }
+        }
+    }
+    return Pixels;
+}
+
+// A copy made is confirmed to screen readers alone, with nothing drawn; a refused one keeps
+// its error box and says nothing more.
+TEST_P(Win32CopyAnnouncementTest, OnlyACopyMadeIsSpokenAndNothingIsDrawnForIt) {
+    TLiveRegionListener Reader;
+    ASSERT_TRUE(Reader.Hooked());
+    PlayWorkedExample();
+    const std::vector<TColor> Before = PixelsBesideTheButton(Form(), Button());
+    ASSERT_FALSE(Before.empty());
+    {
+        std::optional<TThreadHoldingClipboard> Holder;
+        if (GetParam().Held) {
+            ASSERT_TRUE(Holder.emplace().Holding());
+        }
+        ClickCopy();
+    }
+    EXPECT_EQ(Errors.size(), GetParam().Held ? 1U : 0U);
+    std::vector<std::wstring> Heard{FromCp1252(LinesForReaders(WorkedExampleReport('.')))};
+    if (!GetParam().Held) {
+        Heard.push_back(FromCp1252(CopiedAnnouncement));
+    }
+    EXPECT_EQ(Reader.Texts, Heard);
+    EXPECT_TRUE(PixelsBesideTheButton(Form(), Button()) == Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, Win32CopyAnnouncementTest,
+                         testing::Values(TCopyAnnouncement{"Copied", false},
+                                         TCopyAnnouncement{"Refused", true}));

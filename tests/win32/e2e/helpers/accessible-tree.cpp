@@ -7,9 +7,11 @@
 //                                       \r, \n, \t and \\ (roles and states in words below)
 //   accessible-tree press TITLE NAME    does the default action of the push button named NAME
 //   accessible-tree events TITLE MS     for MS milliseconds, one line for each show, hide and
-//                                       name change of the client area's children:
-//                                       EVENT TAB CHILD TAB NAME, EVENT being show, hide or
-//                                       name; it ends early when the window goes
+//                                       name change of the client area's children, and each
+//                                       live region's change (what a reader speaks of it):
+//                                       EVENT TAB CHILD TAB NAME, EVENT being show, hide,
+//                                       name or live, NAME read through the event's object;
+//                                       it ends early when the window goes
 // Exit status 1 when the window or the object is not there or a call fails.
 #define NOMINMAX
 #include <windows.h>
@@ -82,6 +84,8 @@ std::string RoleWord(IAccessible* Object, VARIANT Id) {
         return "text";
     case ROLE_SYSTEM_PUSHBUTTON:
         return "button";
+    case ROLE_SYSTEM_STATUSBAR:
+        return "status";
     default:
         return "role" + std::to_string(Role.lVal);
     }
@@ -215,12 +219,14 @@ HWND Watched = nullptr;
 
 void CALLBACK OnEvent(HWINEVENTHOOK, DWORD Event, HWND Window, LONG Object, LONG Child, DWORD,
                       DWORD) {
-    if (Window != Watched || Object != OBJID_CLIENT || Child == CHILDID_SELF) {
+    const char* Word = Event == EVENT_OBJECT_SHOW                ? "show"
+                       : Event == EVENT_OBJECT_HIDE              ? "hide"
+                       : Event == EVENT_OBJECT_NAMECHANGE        ? "name"
+                       : Event == EVENT_OBJECT_LIVEREGIONCHANGED ? "live"
+                                                                 : nullptr;
+    if (Word == nullptr || Window != Watched || Object != OBJID_CLIENT || Child == CHILDID_SELF) {
         return;
     }
-    const char* Word = Event == EVENT_OBJECT_SHOW   ? "show"
-                       : Event == EVENT_OBJECT_HIDE ? "hide"
-                                                    : "name";
     std::string Out = std::string(Word) + "\t" + std::to_string(Child) + "\t";
     IAccessible* Source = nullptr;
     VARIANT Id;
@@ -245,7 +251,10 @@ int Events(HWND Window, DWORD Milliseconds) {
     GetWindowThreadProcessId(Window, &Process);
     const HWINEVENTHOOK Hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_NAMECHANGE, nullptr,
                                                OnEvent, Process, 0, WINEVENT_OUTOFCONTEXT);
-    if (Hook == nullptr) {
+    const HWINEVENTHOOK LiveHook =
+        SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                        OnEvent, Process, 0, WINEVENT_OUTOFCONTEXT);
+    if (Hook == nullptr || LiveHook == nullptr) {
         std::fputs("SetWinEventHook failed", stderr);
         return 1;
     }
@@ -264,6 +273,7 @@ int Events(HWND Window, DWORD Milliseconds) {
             DispatchMessageW(&Message);
         }
     }
+    UnhookWinEvent(LiveHook);
     UnhookWinEvent(Hook);
     return 0;
 }
