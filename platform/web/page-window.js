@@ -52,17 +52,12 @@ mergeInto(LibraryManager.library, {
     // too small to hit and to read once the window is scaled down to a phone's screen (about
     // 60 x 20 CSS pixels, its text 8 or 9): the mode buttons' bar then has a twin of it at
     // their size, which does what it does and is shown while it is. A larger hit area alone
-    // would leave the text that small. Tab still reaches the window's own.
+    // would leave the text that small. Tab still reaches the window's own. Its place is the
+    // first screen's (addModeButtons).
     addTwin: function (id) {
-      var modes = document.getElementById('modes');
-      if (!modes) return;
-      var twin = document.createElement('button');
-      twin.type = 'button';
-      twin.id = 'copy';
-      twin.tabIndex = -1;
-      twin.style.visibility = 'hidden';
+      var twin = document.getElementById('copy');
+      if (!twin) return;
       twin.addEventListener('click', function () { _pv_click(id); });
-      modes.appendChild(twin);
       PV.twins[id] = twin;
     },
     // The window placed again (the viewport or the pixel ratio changed); the field drawn again

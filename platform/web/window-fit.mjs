@@ -57,14 +57,13 @@ export function fitWindow(area, width, height, size, ratio) {
   return {deviceWidth: deviceWidth, scale: scale};
 }
 
-// The window centred in the area (from its top, where it has one, else from the page's),
-// at the scale fitWindow gave, with its field (at fieldLeft,
-// fieldTop in the window, unscaled, as laid out) starting on a whole device pixel, deviceLeft
-// and deviceTop; a window too large for the area starts at its left or top edge. The window's
-// left and top are whole CSS pixels and what remains a translation (shiftX, shiftY), which
-// unlike a layout position is not rounded to a fraction of a CSS pixel. Zoomed (the window's
-// CSS zoom rather than a transform), left and top are in the window's zoomed CSS pixels and
-// there is no translation.
+// The window centred in the area (from its top where it has one, else from the page's), at
+// the scale fitWindow gave, with its field (at fieldLeft, fieldTop in the window, unscaled, as
+// laid out) starting on a whole device pixel, deviceLeft and deviceTop; a window too large for
+// the area starts at its left or top edge. The window's left and top are whole CSS pixels and
+// what remains a translation (shiftX, shiftY), which unlike a layout position is not rounded to
+// a fraction of a CSS pixel. Zoomed (the window's CSS zoom rather than a transform), left and
+// top are in the window's zoomed CSS pixels and there is no translation.
 export function placeWindow(area, width, height, fieldLeft, fieldTop, ratio, scale, zoomed) {
   var areaTop = area.top || 0;
   var left = area.left + Math.max(0, (area.width - width * scale) / 2);

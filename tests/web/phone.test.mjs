@@ -152,20 +152,27 @@ async function fontPixels(page, selector) {
   return page.$eval(selector, (element) => parseFloat(getComputedStyle(element).fontSize));
 }
 
-// The bar's copy button: at least a finger's 44 CSS pixels, its text as large as the mode
-// buttons', clear of the window.
+// What a finger copies with: the bar's copy button, or, where there is none, the window's own.
+async function copyControl(page) {
+  return (await page.evaluate(() => !!document.getElementById('copy'))) ? '#copy' : '#client button';
+}
+
+// The copy control: at least a finger's 44 CSS pixels, its text as large as the mode buttons'
+// as shown (a scaled window's text is smaller than its font), clear of the window.
 async function checkCopyControl(page, phone) {
-  const copy = await page.$eval('#copy', (button) => ({text: button.textContent,
-    visible: button.checkVisibility({visibilityProperty: true}), box: button.getBoundingClientRect().toJSON(),
-    font: parseFloat(getComputedStyle(button).fontSize)}));
+  const copy = await page.$eval(await copyControl(page), (button) => {
+    const box = button.getBoundingClientRect();
+    return {text: button.textContent, visible: button.checkVisibility({visibilityProperty: true}), box: box.toJSON(),
+      font: parseFloat(getComputedStyle(button).fontSize) * box.width / button.offsetWidth, inWindow: !!button.closest('#window')};
+  });
   assert.equal(copy.text, (await copyButton(page)).text);
-  assert.ok(copy.visible, `${phone.name}: the bar's copy button shown with the report`);
+  assert.ok(copy.visible, `${phone.name}: the copy control shown with the report`);
   assert.ok(copy.box.width >= 44 && copy.box.height >= 44,
     `${phone.name}: the copy control is ${copy.box.width} x ${copy.box.height} CSS pixels, under a finger's 44`);
   const modeFont = await fontPixels(page, '#modes button:not(#copy)');
   assert.ok(copy.font >= modeFont, `${phone.name}: the copy control's text is ${copy.font} px, the mode buttons' ${modeFont}`);
   const frame = await boxOf(page, '#window');
-  const apart = copy.box.left >= frame.right || copy.box.right <= frame.left || copy.box.top >= frame.bottom ||
+  const apart = copy.inWindow ? false : copy.box.left >= frame.right || copy.box.right <= frame.left || copy.box.top >= frame.bottom ||
     copy.box.bottom <= frame.top;
   assert.ok(apart, `${phone.name}: the copy control at ${JSON.stringify(copy.box)} lies over the window ${JSON.stringify(frame)}`);
   assert.ok(copy.box.left >= 0 && copy.box.top >= 0 && copy.box.right <= phone.width + 0.5 &&
@@ -210,7 +217,7 @@ for (const phone of phones) {
       assert.deepEqual(await page.evaluate(() => getComputedStyle(document.documentElement).touchAction), 'auto');
       await firefoxZoom(page, 1, [0, 0]);
     }
-    await tapOn(page, client, '#copy');
+    await tapOn(page, client, await copyControl(page));
     assert.equal(await readClipboard(page, (text) => text.startsWith('Vos pires perfs')), copiedFromReport(report.lines));
     assert.deepEqual(errors, []);
     await page.close();
@@ -220,12 +227,12 @@ for (const phone of phones) {
 for (const phone of phones) {
   test(`the copy control and the error box's OK for a finger: ${phone.name}`, {skip: fingers}, async () => {
     const {page, client, errors} = await phonePage(phone);
-    assert.equal(await page.$eval('#copy', (button) => button.checkVisibility({visibilityProperty: true})), false,
-      'no copy control before a report');
+    assert.equal(await page.$eval(await copyControl(page), (button) => button.checkVisibility({visibilityProperty: true})),
+      false, 'no copy control before a report');
     await page.keyboard.press('r');
     const report = await tapSeries(page, client);
     await checkCopyControl(page, phone);
-    await tapOn(page, client, '#copy');
+    await tapOn(page, client, await copyControl(page));
     assert.equal(await readClipboard(page, (text) => text.startsWith('Vos pires perfs')), copiedFromReport(report.lines));
 
     await page.evaluate(() => document.getElementById('error').showModal());
@@ -243,7 +250,7 @@ test('a refused copy from the bar\'s button gives the same box, closed by a fing
     const {page, client} = await phonePage(phones[1]);
     await page.keyboard.press('r');
     const report = await tapSeries(page, client);
-    await tapOn(page, client, '#copy');
+    await tapOn(page, client, await copyControl(page));
     const box = await waitFor(page, async () => {
       const state = await errorBox(page);
       return state.open ? state : null;
