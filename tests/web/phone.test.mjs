@@ -7,8 +7,8 @@
 // second finger that zooms.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {cases, copyButton, engine, errorBox, labels, launch, open, readField, steadyTimeOfDay, waitFor,
-  waitForRelease, beforeRelease} from './harness.mjs';
+import {beforeRelease, cases, copyButton, engine, errorBox, fieldSize, labels, launch, open, readField, steadyTimeOfDay,
+  waitFor, waitForRelease} from './harness.mjs';
 import {denyClipboard, grantClipboard, readClipboard} from './clipboard.mjs';
 import {copiedFromReport} from './play.mjs';
 import {inPageProcess} from './firefox.mjs';
@@ -23,7 +23,8 @@ after(async () => { await phoneBrowser.close(); });
 const fingers = engine === 'webkit' && 'WebKitGTK\'s driver turns a touch action into mouse events, and it matches ' +
   'no (any-pointer: coarse) without a touch screen among the X server\'s devices';
 
-// Screens held upright and on their side; the zoom is a pinch's, as a user's (1.9 asked for).
+// Screens held upright and on their side. The zoom is Chromium's own pinch's (1.9 to 2.4 as
+// measured, from the same fingers' moves) and 1.9 in Firefox.
 const phones = [
   {name: 'upright, 390 x 844 at ratio 3', width: 390, height: 844, ratio: 3},
   {name: 'upright, 320 x 568 at ratio 2', width: 320, height: 568, ratio: 2},
@@ -37,7 +38,8 @@ const perfect = cases.reportPoint.split('\r')[4];
 // The success rate's line when every tap hits its target.
 const hitAll = cases.reportPoint.split('\r')[10].replace(/\d+%/, '100%');
 
-async function phonePage(phone, {browser = phoneBrowser.browser} = {}) {
+async function phonePage(phone) {
+  const {browser} = phoneBrowser;
   const page = await browser.newPage();
   let client = null;
   if (engine === 'chromium') {
@@ -114,7 +116,7 @@ async function pinch(page, client, outwards) {
   const frame = await boxOf(page, '#window');
   const view = await shown(page);
   const {width, height} = await page.evaluate(() => ({width: innerWidth, height: innerHeight}));
-  const above = frame.top - 0;
+  const above = frame.top;
   const right = width - frame.right;
   const [centre, axis] = above >= right ? [[width / 2, above / 2], [1, 0]] : [[frame.right + right / 2, height / 2], [0, 1]];
   const spread = (i) => (outwards ? 15 + 8 * i : 95 - 8 * i);
@@ -133,7 +135,7 @@ async function tapSeries(page, client) {
     const field = await readField(page);
     assert.ok(field.red, `a target for tap ${i}`);
     const box = await boxOf(page, '#field');
-    const point = [box.left + field.red.x * box.width / 400, box.top + field.red.y * box.height / 400];
+    const point = [box.left + field.red.x * box.width / fieldSize, box.top + field.red.y * box.height / fieldSize];
     const view = await shown(page);
     assert.ok(inside({left: point[0], right: point[0], top: point[1], bottom: point[1]}, view, 0),
       `target ${i} at ${point.map((v) => v.toFixed(1))} lies outside the part of the page the zoomed screen shows ` +
