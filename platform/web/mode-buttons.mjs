@@ -23,5 +23,13 @@ function addModeButtons(text) {
     button.addEventListener('click', function () { type(words.charAt(0)); });
     modes.appendChild(button);
   });
+  // The place of the copy button's twin (platform/web/page-window.js), hidden until a report
+  // shows: there from the first screen, so that nothing in the bar moves as the program starts.
+  var copy = document.createElement('button');
+  copy.type = 'button';
+  copy.id = 'copy';
+  copy.tabIndex = -1;
+  copy.style.visibility = 'hidden';
+  modes.appendChild(copy);
   document.getElementById('window').after(modes);
 }

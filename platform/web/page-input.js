@@ -17,8 +17,8 @@ mergeInto(LibraryManager.library, {
     // device pixel pressed, mapped as pv_present draws (Pivolette.pressedPixel).
     fieldPoint: function (event) {
       var box = PV.field().getBoundingClientRect();
-      var ratio = window.devicePixelRatio || 1;
       var device = Pivolette.fieldDevice();
+      var ratio = device.ratio;
       var at = Pivolette.exactPoint(event);
       return [Pivolette.pressedPixel(at[0], box.left, ratio, PV.field().offsetWidth, device.width),
         Pivolette.pressedPixel(at[1], box.top, ratio, PV.field().offsetHeight, device.height)];

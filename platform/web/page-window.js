@@ -10,6 +10,10 @@ mergeInto(LibraryManager.library, {
     formShown: false,
     ready: false,
     running: false,
+    // The part of a pinch-zoomed screen the window is fitted into for a series (zoomedArea).
+    view: null,
+    // The mode buttons' bar's twin of a window's button, by the button's id (pv_create).
+    twins: {},
     field: function () {
       return document.getElementById('field');
     },
@@ -34,11 +38,32 @@ mergeInto(LibraryManager.library, {
       if (running === PV.running) return;
       PV.running = running;
       document.documentElement.classList.toggle('running', running);
+      // A series started on a pinch-zoomed screen is played on the part it shows: the touches
+      // that would pan are the series' own until it ends. The window is fitted into that part
+      // for the series, and back in its place after, where the user can zoom again.
+      var view = running ? Pivolette.zoomedArea(window.visualViewport) : null;
+      if (view || PV.view) {
+        PV.view = view;
+        // Once the program's call has returned: placing may draw the field anew.
+        queueMicrotask(function () { PV.place(false); });
+      }
+    },
+    // Where a finger may be the only pointer, the window's button, drawn as on the desktop, is
+    // too small to hit and to read once the window is scaled down to a phone's screen (about
+    // 60 x 20 CSS pixels, its text 8 or 9): the mode buttons' bar then has a twin of it at
+    // their size, which does what it does and is shown while it is. A larger hit area alone
+    // would leave the text that small. Tab still reaches the window's own. Its place is the
+    // first screen's (addModeButtons).
+    addTwin: function (id) {
+      var twin = document.getElementById('copy');
+      if (!twin) return;
+      twin.addEventListener('click', function () { _pv_click(id); });
+      PV.twins[id] = twin;
     },
     // The window placed again (the viewport or the pixel ratio changed); the field drawn again
     // when its canvas has a new size, or always when asked.
     place: function (repaint) {
-      var resized = Pivolette.place();
+      var resized = Pivolette.place(PV.view);
       if ((resized || repaint) && PV.formId >= 0) _pv_paint(PV.formId);
     },
   },
@@ -83,6 +108,7 @@ mergeInto(LibraryManager.library, {
       element.type = 'button';
       element.addEventListener('click', function () { _pv_click(id); });
       document.getElementById('client').appendChild(element);
+      PV.addTwin(id);
     }
     PV.elements.push(element);
     return id;
@@ -98,7 +124,7 @@ mergeInto(LibraryManager.library, {
       field.style.width = width + 'px';
       field.style.height = height + 'px';
       // Placing lays the page out; until the program shows its window, that waits for it.
-      if (PV.formShown) Pivolette.place();
+      if (PV.formShown) Pivolette.place(PV.view);
       return;
     }
     Pivolette.setBox(element, left, top, width, height);
@@ -108,8 +134,9 @@ mergeInto(LibraryManager.library, {
   pv_set_visible: function (id, visible) {
     var element = id === PV.formId ? document.getElementById('window') : PV.elements[id];
     element.hidden = !visible;
+    if (PV.twins[id]) PV.twins[id].style.visibility = visible ? '' : 'hidden';
     if (id === PV.formId) PV.formShown = !!visible;
-    if (id === PV.formId && visible) Pivolette.place();
+    if (id === PV.formId && visible) Pivolette.place(PV.view);
     PV.updateRunning();
   },
 
@@ -122,6 +149,7 @@ mergeInto(LibraryManager.library, {
     // The instructions the first screen shows are given again as the program takes them over:
     // the same text put in anew would be laid out anew.
     if (element.textContent !== shown) element.textContent = shown;
+    if (PV.twins[id] && PV.twins[id].textContent !== shown) PV.twins[id].textContent = shown;
   },
 
   pv_set_font__deps: ['$PV'],

@@ -43,7 +43,7 @@ var Pivolette = (function () {
 
   return {
     cssColor: cssColor, cssFont: cssFont, lines: lines, textWidth: textWidth,
-    styleText: styleText, setBox: setBox, place: place, fieldPixel: fieldPixel,
+    styleText: styleText, setBox: setBox, place: place, zoomedArea: zoomedArea, fieldPixel: fieldPixel,
     exactPoint: exactPoint, compileModule: compileModule, pressedPixel: pressedPixel,
     fieldDevice: function () {
       return fieldDevice;

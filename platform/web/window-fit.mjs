@@ -57,19 +57,21 @@ export function fitWindow(area, width, height, size, ratio) {
   return {deviceWidth: deviceWidth, scale: scale};
 }
 
-// The window centred in the area, at the scale fitWindow gave, with its field (at fieldLeft,
-// fieldTop in the window, unscaled, as laid out) starting on a whole device pixel, deviceLeft
-// and deviceTop; a window too large for the area starts at its left or top edge. The window's
-// left and top are whole CSS pixels and what remains a translation (shiftX, shiftY), which
-// unlike a layout position is not rounded to a fraction of a CSS pixel. Zoomed (the window's
-// CSS zoom rather than a transform), left and top are in the window's zoomed CSS pixels and
-// there is no translation.
+// The window centred in the area (from its top where it has one, else from the page's), at
+// the scale fitWindow gave, with its field (at fieldLeft, fieldTop in the window, unscaled, as
+// laid out) starting on a whole device pixel, deviceLeft and deviceTop; a window too large for
+// the area starts at its left or top edge. The window's left and top are whole CSS pixels and
+// what remains a translation (shiftX, shiftY), which unlike a layout position is not rounded to
+// a fraction of a CSS pixel. Zoomed (the window's CSS zoom rather than a transform), left and
+// top are in the window's zoomed CSS pixels and there is no translation.
 export function placeWindow(area, width, height, fieldLeft, fieldTop, ratio, scale, zoomed) {
+  var areaTop = area.top || 0;
   var left = area.left + Math.max(0, (area.width - width * scale) / 2);
-  var top = Math.max(0, (area.height - height * scale) / 2);
+  var top = areaTop + Math.max(0, (area.height - height * scale) / 2);
   var deviceLeft = Math.max(Math.floor(ratio * (left + scale * fieldLeft)),
     Math.ceil(ratio * (area.left + scale * fieldLeft) - 1e-6));
-  var deviceTop = Math.max(Math.floor(ratio * (top + scale * fieldTop)), Math.ceil(ratio * scale * fieldTop - 1e-6));
+  var deviceTop = Math.max(Math.floor(ratio * (top + scale * fieldTop)),
+    Math.ceil(ratio * (areaTop + scale * fieldTop) - 1e-6));
   var x = deviceLeft / ratio - scale * fieldLeft;
   var y = deviceTop / ratio - scale * fieldTop;
   var placed = {deviceLeft: deviceLeft, deviceTop: deviceTop, left: x, top: y, shiftX: 0, shiftY: 0};
@@ -84,4 +86,15 @@ export function placeWindow(area, width, height, fieldLeft, fieldTop, ratio, sca
     placed.shiftY = y - placed.top;
   }
   return placed;
+}
+
+// The part of the page a pinch-zoomed screen shows (a visual viewport: its scale, its place in
+// the page and its size, CSS pixels), as an area to fit the window into for a series, so that
+// every target can be reached without panning, which a series blocks; null when the page is
+// not zoomed in; zoom, the zoom's scale. A page cannot undo the user's zoom everywhere (a
+// viewport's maximum-scale set after load is ignored), but any can draw the field smaller.
+export function zoomedArea(view) {
+  if (!view || !(view.scale > 1 + 1e-3)) return null;
+  // A CSS pixel to spare on each side, for what layouts round.
+  return {left: view.pageLeft + 1, top: view.pageTop + 1, width: view.width - 2, height: view.height - 2, zoom: view.scale};
 }

@@ -1,17 +1,21 @@
 // The window placed in the viewport and the field's canvas sized in device pixels, on what
 // the page measures (the arithmetic is window-fit.mjs's).
 
-// The field's canvas in device pixels, as place() last sized it.
-var fieldDevice = {width: 0, height: 0};
+// The field's canvas in device pixels, as place() last sized it, and the device pixels to the
+// CSS pixel it was sized at.
+var fieldDevice = {width: 0, height: 0, ratio: 1};
 
 // The window at its own size when the viewport holds it, else scaled down uniformly to fit,
 // centred, its field's canvas a whole number of device pixels on whole device pixels, so that
 // each of the field's pixels is a block of one or more device pixels, with no resampling.
-// Returns whether the canvas's size in device pixels changed.
-function place() {
+// Fitted into view instead where given (zoomedArea). Returns whether the canvas's size in
+// device pixels changed.
+function place(view) {
   var frame = document.getElementById('window');
   var field = document.getElementById('field');
-  var ratio = window.devicePixelRatio || 1;
+  // Pinch-zoomed, the screen shows each CSS pixel on the zoom's times more of its pixels: the
+  // field needs its 400 of those only, and a press is mapped by the same ratio.
+  var ratio = (window.devicePixelRatio || 1) * (view ? view.zoom : 1);
   var width = frame.offsetWidth;
   var height = frame.offsetHeight;
   var size = field.offsetWidth;
@@ -22,7 +26,7 @@ function place() {
     var box = modes.getBoundingClientRect();
     strip = {column: getComputedStyle(modes).flexDirection === 'column', right: box.right, top: box.top};
   }
-  var area = windowArea(document.documentElement.clientWidth, document.documentElement.clientHeight, strip);
+  var area = view || windowArea(document.documentElement.clientWidth, document.documentElement.clientHeight, strip);
   var fit = fitWindow(area, width, height, size, ratio);
   var scale = fit.scale;
   // Firefox shows a canvas under a scaling transform resampled, a device pixel off here and
@@ -50,6 +54,6 @@ function place() {
   var deviceWidth = fit.deviceWidth;
   var deviceHeight = Math.round(field.offsetHeight * ratio * scale);
   var changed = deviceWidth !== fieldDevice.width || deviceHeight !== fieldDevice.height;
-  fieldDevice = {width: deviceWidth, height: deviceHeight};
+  fieldDevice = {width: deviceWidth, height: deviceHeight, ratio: ratio};
   return changed;
 }

@@ -40,3 +40,19 @@ export async function launchFirefox({touchScreen = false, devicePixels, framebuf
     },
   };
 }
+
+// Runs a script in the process of a page's tab, with the browser's own rights (a frame script:
+// content is the page's window), for what BiDi does not send; the browser must have been
+// started with touchScreen, which opens its own window to the protocol. The script runs a while
+// after this returns. what names it in an error.
+export async function inPageProcess(page, script, what) {
+  const connection = page.browser().connection;
+  const {result: {contexts}} = await connection.send('browsingContext.getTree', {'moz:scope': 'chrome'});
+  const {result} = await connection.send('script.evaluate', {target: {context: contexts[0].context}, awaitPromise: false,
+    expression: `(() => {
+      const {NavigableManager} = ChromeUtils.importESModule('chrome://remote/content/shared/NavigableManager.sys.mjs');
+      const tab = NavigableManager.getBrowsingContextById(${JSON.stringify(page.mainFrame().browsingContext.id)});
+      tab.embedderElement.messageManager.loadFrameScript('data:,' + encodeURIComponent(${JSON.stringify(script)}), false);
+    })()`});
+  if (result.type !== 'success') throw new Error(`Firefox's ${what}: ${result.exceptionDetails.text}`);
+}

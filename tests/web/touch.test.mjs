@@ -10,6 +10,7 @@ import {after, before, test} from 'node:test';
 import {beforeRelease, cases, engine, fieldOrigin, labels, launch, open, presents, pressFocused, pressPoint, readField,
   startProgram, steadyTimeOfDay, waitFor, waitForRelease} from './harness.mjs';
 import {checkCopiedSeries, grantClipboard} from './clipboard.mjs';
+import {inPageProcess} from './firefox.mjs';
 
 let touchBrowser;
 before(async () => {
@@ -108,20 +109,11 @@ function touchScreen(page, client) {
 // (EventUtils.synthesizeTouchAtPoint, what BiDi's touch actions call), at a point of the
 // viewport. It reaches the page as a trusted touch and pointer event, a while after this returns.
 async function firefoxTouch(page, type, x, y) {
-  const connection = page.browser().connection;
-  const {result: {contexts}} = await connection.send('browsingContext.getTree', {'moz:scope': 'chrome'});
-  const inPage = `(() => {
+  await inPageProcess(page, `(() => {
     const utils = {window: content, parent: content, _EU_Ci: Ci, _EU_Cc: Cc};
     Services.scriptloader.loadSubScript('chrome://remote/content/external/EventUtils.js', utils);
     utils.synthesizeTouchAtPoint(${x}, ${y}, {type: '${type}', id: 100}, content);
-  })();`;
-  const {result} = await connection.send('script.evaluate', {target: {context: contexts[0].context}, awaitPromise: false,
-    expression: `(() => {
-      const {NavigableManager} = ChromeUtils.importESModule('chrome://remote/content/shared/NavigableManager.sys.mjs');
-      const tab = NavigableManager.getBrowsingContextById(${JSON.stringify(page.mainFrame().browsingContext.id)});
-      tab.embedderElement.messageManager.loadFrameScript('data:,' + encodeURIComponent(${JSON.stringify(inPage)}), false);
-    })()`});
-  if (result.type !== 'success') throw new Error(`Firefox's ${type}: ${result.exceptionDetails.text}`);
+  })();`, type);
 }
 
 // A pen, with the mouse's calls (move, down, up): its tip is the left button, its barrel
@@ -195,8 +187,9 @@ async function tap(page, screen, point) {
   return (await presents(page)) - before;
 }
 
+// The mode buttons, in the bar they share with the copy button's twin (page-window.js).
 async function modeButtons(page) {
-  return page.$$eval('#modes button', (buttons) => buttons.map((button) => {
+  return page.$$eval('#modes button:not(#copy)', (buttons) => buttons.map((button) => {
     const box = button.getBoundingClientRect();
     return {text: button.textContent, visible: button.checkVisibility({visibilityProperty: true}),
       box: {x: box.x, y: box.y, width: box.width, height: box.height}};

@@ -3,7 +3,7 @@
 // browsers' suites (tests/web/scaling.test.mjs) check the same on real screens.
 import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {fieldPixel, fitWindow, layoutPixel, placeWindow, pressedPixel, windowArea} from
+import {fieldPixel, fitWindow, layoutPixel, placeWindow, pressedPixel, windowArea, zoomedArea} from
   '../../../platform/web/window-fit.mjs';
 
 const size = 400;
@@ -172,5 +172,47 @@ test('the window fits the viewport with its field on whole device pixels', () =>
       assert.ok(Number.isInteger(placed.left) && Number.isInteger(placed.top), `${name}: whole CSS pixels`);
       assert.ok(placed.shiftX >= 0 && placed.shiftX < 4 && placed.shiftY >= 0 && placed.shiftY < 4, name);
     }
+  }
+});
+
+test('a pinch-zoomed screen gives the part it shows, a CSS pixel in from each side', () => {
+  const cases = [
+    {view: null, area: null},
+    {view: {scale: 1, pageLeft: 0, pageTop: 0, width: 390, height: 844}, area: null},
+    // Zoomed out to the page's own size again, to a float's rounding.
+    {view: {scale: 1.0004, pageLeft: 0, pageTop: 0, width: 389.8, height: 843.7}, area: null},
+    {view: {scale: 1.9, pageLeft: 40, pageTop: 100, width: 205.25, height: 444.25},
+      area: {left: 41, top: 101, width: 203.25, height: 442.25, zoom: 1.9}},
+  ];
+  for (const {view, area} of cases) assert.deepEqual(zoomedArea(view), area, JSON.stringify(view));
+});
+
+// Phones zoomed by a pinch, where the part shown is narrower than the window: the window is
+// fitted into it with its field on no fewer of the screen's pixels than its 400 (a device pixel
+// ratio times the zoom to the CSS pixel), whole in the part shown and centred there.
+const zoomedScreens = [
+  {view: {scale: 1.9366, pageLeft: 0, pageTop: 5, width: 201.38, height: 435.8}, ratio: 3},
+  {view: {scale: 1.9366, pageLeft: 55, pageTop: 2, width: 165.23, height: 293.29}, ratio: 2},
+  {view: {scale: 1.9, pageLeft: 0, pageTop: 0, width: 444.22, height: 205.27}, ratio: 3},
+  {view: {scale: 4, pageLeft: 120, pageTop: 300, width: 97.5, height: 211}, ratio: 3},
+];
+
+test('a series on a pinch-zoomed screen has the whole field in the part shown', () => {
+  for (const {view, ratio} of zoomedScreens) {
+    const name = `${view.width} x ${view.height} at (${view.pageLeft}, ${view.pageTop}), zoom ${view.scale}, ratio ${ratio}`;
+    const area = zoomedArea(view);
+    const screenRatio = ratio * area.zoom;
+    const fit = fitWindow(area, frame.width, frame.height, size, screenRatio);
+    assert.ok(fit.deviceWidth >= size, name);
+    const placed = placeWindow(area, frame.width, frame.height, frame.fieldLeft, frame.fieldTop, screenRatio, fit.scale,
+      false);
+    const left = placed.left + placed.shiftX + fit.scale * frame.fieldLeft;
+    const top = placed.top + placed.shiftY + fit.scale * frame.fieldTop;
+    const across = fit.deviceWidth / screenRatio;
+    assert.ok(left >= view.pageLeft && left + across <= view.pageLeft + view.width, `${name}: across`);
+    assert.ok(top >= view.pageTop && top + across <= view.pageTop + view.height, `${name}: down`);
+    const windowLeft = placed.left + placed.shiftX;
+    const centred = area.left + (area.width - frame.width * fit.scale) / 2;
+    assert.ok(Math.abs(windowLeft - centred) <= 1 / screenRatio + 1e-9, `${name}: centred`);
   }
 });
