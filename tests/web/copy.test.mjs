@@ -98,14 +98,19 @@ async function withAnnouncements() {
       }).observe(region, {childList: true});
     });
   });
-  return withReport(await open(launched.browser, {page}));
+  const opened = await open(launched.browser, {page});
+  // The instructions are said once the page has loaded (page-window.js); a series started
+  // before would leave nothing to say.
+  await waitFor(page, () => page.evaluate(() => window.__said.length > 0), 'the instructions said');
+  return withReport(opened);
 }
 
 test('the copy is said once the browser has the text; a refused one keeps its box and says nothing', async () => {
   const {page, errors, report} = await withAnnouncements();
   const said = () => page.evaluate(() => window.__said);
   // The report is said a moment after the click that brings it (page-window.js).
-  await waitFor(page, async () => (await said()).length >= 2, 'the report said');
+  await waitFor(page, async () => (await said()).length >= 2, 'the report said')
+    .catch(async (error) => { throw new Error(`${error.message}; said: ${JSON.stringify(await said())}`); });
   await page.evaluate(() => { window.__refuse = true; });
   await page.click('#client button');
   await waitFor(page, async () => (await errorBox(page)).open, 'the error box');
