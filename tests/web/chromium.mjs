@@ -11,6 +11,11 @@ import {puppeteer} from './puppeteer.mjs';
 // window ({width, height}), its window has that size, at the screen's top left.
 export async function launchChromium({env, url, window} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-chromium-'));
+  if (env) {
+    // No offer to translate the French page: on a screen, it is a dialog a screen reader says.
+    fs.mkdirSync(path.join(profile, 'Default'));
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify({translate: {enabled: false}}));
+  }
   const browser = await puppeteer.launch({
     executablePath: process.env.PIVOLETTE_CHROMIUM || '/usr/bin/chromium',
     headless: !env,
@@ -19,9 +24,7 @@ export async function launchChromium({env, url, window} = {}) {
     ...(env ? {env, defaultViewport: null} : {}),
     args: ['--no-sandbox', '--disable-background-networking', '--disable-component-update',
       '--disable-sync', '--no-first-run', '--disable-default-apps', '--mute-audio',
-      ...(env ? ['--force-renderer-accessibility', '--password-store=basic',
-        // A French user's browser: it offers no translation of the French page.
-        '--lang=fr'] : []),
+      ...(env ? ['--force-renderer-accessibility', '--password-store=basic'] : []),
       ...(window ? ['--window-position=0,0', `--window-size=${window.width},${window.height}`] : []),
       ...(url ? [url] : [])],
   });
