@@ -35,7 +35,10 @@ cross=(cmake ninja-build emscripten)
 # xclip to read the clipboard they fill; and Node and npm
 # (puppeteer-core comes from the lock file) unless a Node of another origin, which carries
 # its own npm, is there already.
-web=(cmake ninja-build python3 emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth xdotool xclip)
+# Orca hears the page in Chromium and Firefox, in a private D-Bus session with its
+# accessibility bus, as it hears the Linux program.
+web=(cmake ninja-build python3 emscripten chromium firefox-esr webkit2gtk-driver xvfb xauth xdotool xclip
+     dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 orca speech-dispatcher speech-dispatcher-espeak-ng)
 command -v node >/dev/null || web+=(nodejs)
 command -v npm >/dev/null || web+=(npm)
 web+=(firefox-esr webkit2gtk-driver xvfb xauth) # the web bench's other engines; WebKit's in a private X server

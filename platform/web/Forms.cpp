@@ -258,5 +258,6 @@ void TForm::Paint() {
     pv_present(Form.Screen.Pixels.data(), Form.Screen.Width, Form.Screen.Height);
 }
 
-// This build makes no announcements of its own.
-void TForm::Announce(const std::string&) {}
+void TForm::Announce(const std::string& Value) {
+    pv_announce(Cp1252ToUtf8(Value).c_str());
+}

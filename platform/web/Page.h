@@ -28,6 +28,8 @@ void pv_present(const void* Pixels, int Width, int Height);
 // Starts writing the text to the clipboard; 0 when the browser refuses at once.
 int pv_clipboard_write(const char* Utf8);
 void pv_show_error(const char* Title, const char* Message);
+// Has a screen reader say the text (lines end at CR), showing nothing.
+void pv_announce(const char* Utf8);
 void pv_cancel_capture();
 // The first character of the language's decimal separator, as a code point; 0 if unknown.
 int pv_decimal_separator();

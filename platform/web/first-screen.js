@@ -69,6 +69,10 @@ function drawFirstScreen() {
   setBox(label, Math.trunc(size / 2) - Math.trunc(width / 2), Math.trunc(size / 2) - Math.trunc(height / 2), width, height);
   client.appendChild(label);
   document.getElementById('window').hidden = false;
+  // The window takes the focus as it opens, as a desktop window does, while the page is still
+  // loading: a screen reader then starts in the mode where it hands the window every key
+  // (platform/web/shell.html), rather than reading the page aloud on its own.
+  if (!document.activeElement || document.activeElement === document.body) client.focus({preventScroll: true});
   if (matchMedia('(any-pointer: coarse)').matches) addModeButtons(firstScreen.text);
   place();
 }

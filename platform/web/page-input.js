@@ -52,6 +52,7 @@ mergeInto(LibraryManager.library, {
     // A left press on a label, on the button or off the window is not the window's, nor
     // is its release, wherever that happens.
     onAnyMouseDown: function (event) {
+      PV.lastPress = performance.now();
       if (PVInput.sideButton(event)) {
         PVInput.sideDown = true;
         return;

@@ -60,6 +60,44 @@ mergeInto(LibraryManager.library, {
       twin.addEventListener('click', function () { _pv_click(id); });
       PV.twins[id] = twin;
     },
+    // When the last button or contact was pressed (performance.now()), if ever.
+    lastPress: -Infinity,
+    // What is to be said once the last press is old enough (say), in order, as one text.
+    waiting: null,
+    // Said by a screen reader, shown nowhere: the text goes into a live region that is in the
+    // page from the start, anew each time, so that the same words said twice are heard twice.
+    // A reader drops what it has yet to say when it handles a press, which Orca does up to a
+    // few hundred milliseconds late: what a click brings (the report after the last target)
+    // waits until that press is a second old.
+    say: function (text) {
+      var put = function (said) {
+        var region = document.getElementById('announce');
+        region.textContent = '';
+        region.appendChild(document.createTextNode(said));
+      };
+      if (PV.waiting) {
+        PV.waiting.push(text);
+        return;
+      }
+      var wait = PV.lastPress + 1000 - performance.now();
+      if (wait <= 0) {
+        put(text);
+        return;
+      }
+      PV.waiting = [text];
+      setTimeout(function () {
+        var said = PV.waiting.join('\n');
+        PV.waiting = null;
+        put(said);
+      }, wait);
+    },
+    // A control hidden with the focus on it hands the focus back to the window, where a
+    // screen reader still passes the keys on (platform/web/shell.html).
+    keepFocus: function (element) {
+      if (element.contains(document.activeElement)) {
+        document.getElementById('client').focus({preventScroll: true});
+      }
+    },
     // The window placed again (the viewport or the pixel ratio changed); the field drawn again
     // when its canvas has a new size, or always when asked.
     place: function (repaint) {
@@ -85,6 +123,24 @@ mergeInto(LibraryManager.library, {
   pv_page_ready__deps: ['$PV', '$PVInput'],
   pv_page_ready: function () {
     PV.ready = true;
+    // A screen reader says nothing of a focus the page took while loading: the window's text
+    // is announced once the reader has had the page's end of loading, which browsers report
+    // after its load event, in the next frame.
+    var announceWindow = function () {
+      requestAnimationFrame(function () {
+        requestAnimationFrame(function () {
+          var shown = PV.elements.filter(function (element) {
+            return element.className === 'label' && !element.hidden && element.textContent;
+          });
+          if (shown.length) PV.say(shown[0].textContent);
+        });
+      });
+    };
+    if (document.readyState === 'complete') {
+      announceWindow();
+    } else {
+      window.addEventListener('load', announceWindow, {once: true});
+    }
     PV.updateRunning();
     PVInput.replay();
   },
@@ -135,6 +191,10 @@ mergeInto(LibraryManager.library, {
     var element = id === PV.formId ? document.getElementById('window') : PV.elements[id];
     element.hidden = !visible;
     if (PV.twins[id]) PV.twins[id].style.visibility = visible ? '' : 'hidden';
+    if (!visible && id !== PV.formId) {
+      PV.keepFocus(element);
+      if (PV.twins[id]) PV.keepFocus(PV.twins[id]);
+    }
     if (id === PV.formId) PV.formShown = !!visible;
     if (id === PV.formId && visible) Pivolette.place(PV.view);
     PV.updateRunning();
@@ -189,6 +249,20 @@ mergeInto(LibraryManager.library, {
     document.getElementById('error-text').textContent = UTF8ToString(message);
     if (!box.open) box.showModal();
     document.getElementById('error-ok').focus();
+  },
+
+  // The text said as one (lines broken by LF). While a copy is on its way, what is announced
+  // with it waits for the browser to take the text, and a refusal, whose box says it all,
+  // drops it.
+  pv_announce__deps: ['$PV', '$PVClipboard'],
+  pv_announce: function (utf8) {
+    var text = Pivolette.lines(UTF8ToString(utf8)).join('\n');
+    var copy = PVClipboard.writing;
+    if (copy) {
+      copy.then(function () { PV.say(text); }, function () {});
+    } else {
+      PV.say(text);
+    }
   },
 
   pv_decimal_separator: function () {

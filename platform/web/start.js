@@ -7,6 +7,7 @@
 var Pivolette = (function () {
 @PIVOLETTE_PARTS@
 
+  var instructionsTaken = false;
   if (typeof WebAssembly !== 'object') {
     document.getElementById('unsupported').hidden = false;
   } else {
@@ -49,9 +50,10 @@ var Pivolette = (function () {
       return fieldDevice;
     },
     // The element the first screen shows the instructions in, for the program's first label.
+    // It keeps its id: the window's description is that label's text.
     takeInstructions: function () {
-      var label = document.getElementById('instructions');
-      if (label) label.removeAttribute('id');
+      var label = instructionsTaken ? null : document.getElementById('instructions');
+      instructionsTaken = true;
       return label;
     },
     // Whether a mouse event is one a browser made after a touch or a pen.

@@ -4,16 +4,23 @@
 //   pivolette_web_shared cases
 //   pivolette_web_shared check COPIED_HEX OFFSETS SENT SEEN
 //   pivolette_web_shared parse COPIED_HEX
+//   pivolette_web_shared orca-set-up ROOT
+//   pivolette_web_shared orca-said < LOG
 //
 // COPIED_HEX: the copied text's UTF-8 bytes in hexadecimal, as the browser's clipboard gives
 // it; the program's own code page turns it into the Windows-1252 bytes the checks read.
 // OFFSETS: "dx,dy;..." for the twenty presses; SENT and SEEN: the 21 moments of the series
 // (ms, "t;t;..."), as SeriesTiming.h defines them. Prints one JSON object:
 // {"ok": ..., "why": ..., "log": ...}.
+// orca-set-up: the files of Orca's private home at ROOT, as {"PATH": "TEXT", ...}. orca-said:
+// the utterances in a piece of Orca's debug log read on standard input, and what follows the
+// last complete one: {"said": [...], "rest": "..."}.
 
 #include "platform/CodePage.h"
 #include "platform/web/JsonText.h"
+#include "tests/shared/AccessibleTree.h"
 #include "tests/shared/e2e/CopiedReport.h"
+#include "tests/shared/e2e/OrcaLog.h"
 #include "tests/shared/e2e/SeriesTiming.h"
 // The instruction lines split their literals after each \xE9 escape, which clang flags
 // inside an array.
@@ -29,6 +36,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -68,7 +77,8 @@ void PrintCases() {
         << ",\"reportHeight\":" << ReportHeight << ",\"copyButton\":[" << CopyButtonBounds.Left
         << "," << CopyButtonBounds.Top << "," << CopyButtonBounds.Width << ","
         << CopyButtonBounds.Height << "]"
-        << ",\"clipboardError\":" << Json(ClipboardCannotOpenShown);
+        << ",\"clipboardError\":" << Json(ClipboardCannotOpenShown)
+        << ",\"copiedAnnouncement\":" << Json(CopiedAnnouncement);
     Out << ",\"sixteenHits\":[";
     for (std::size_t I = 0; I < SixteenHits.size(); ++I) {
         Out << (I ? "," : "") << "[" << SixteenHits[I].Dx << "," << SixteenHits[I].Dy << "]";
@@ -181,6 +191,25 @@ int Check(const std::string& Hex, const std::string& Offsets, const std::string&
     return 0;
 }
 
+void PrintOrcaSetUp(const std::string& Root) {
+    std::string Out = "{";
+    for (const TOrcaFile& File : OrcaSetUp(Root)) {
+        Out += (Out.size() > 1 ? "," : "") + JsonString(File.Path) + ":" + JsonString(File.Text);
+    }
+    std::puts((Out + "}").c_str());
+}
+
+void PrintOrcaSaid() {
+    std::string Log(std::istreambuf_iterator<char>(std::cin), {});
+    std::string Out = "{\"said\":[";
+    bool First = true;
+    for (const std::string& Utterance : TakeUtterances(Log)) {
+        Out += (First ? "" : ",") + JsonString(Utterance);
+        First = false;
+    }
+    std::puts((Out + "],\"rest\":" + JsonString(Log) + "}").c_str());
+}
+
 } // namespace
 
 int main(int Argc, char** Argv) {
@@ -195,7 +224,16 @@ int main(int Argc, char** Argv) {
     if (Args.size() == 5 && Args[0] == "check") {
         return Check(Args[1], Args[2], Args[3], Args[4]);
     }
-    std::fputs("usage: pivolette_web_shared cases | check HEX OFFSETS SENT SEEN | parse HEX\n",
+    if (Args.size() == 2 && Args[0] == "orca-set-up") {
+        PrintOrcaSetUp(Args[1]);
+        return 0;
+    }
+    if (Args.size() == 1 && Args[0] == "orca-said") {
+        PrintOrcaSaid();
+        return 0;
+    }
+    std::fputs("usage: pivolette_web_shared cases | check HEX OFFSETS SENT SEEN | parse HEX | "
+               "orca-set-up ROOT | orca-said < LOG\n",
                stderr);
     return 2;
 }

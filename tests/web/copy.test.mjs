@@ -81,6 +81,55 @@ test('a clipboard the browser refuses gives the French box', async () => {
   await page.close();
 });
 
+// A clipboard that takes the text or refuses it, as the page says; and what the page has a
+// screen reader say, each text as it is put in.
+async function withAnnouncements() {
+  const page = await launched.browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.__refuse = false;
+    const clipboard = {writeText: () => (window.__refuse
+      ? Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError')) : Promise.resolve())};
+    Object.defineProperty(Navigator.prototype, 'clipboard', {get: () => clipboard});
+    window.__said = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const region = document.getElementById('announce');
+      new MutationObserver(() => {
+        if (region.textContent) window.__said.push(region.textContent);
+      }).observe(region, {childList: true});
+    });
+  });
+  const opened = await open(launched.browser, {page});
+  // The instructions are said once the page has loaded (page-window.js); a series started
+  // before would leave nothing to say.
+  await waitFor(page, () => page.evaluate(() => window.__said.length > 0), 'the instructions said');
+  return withReport(opened);
+}
+
+test('the copy is said once the browser has the text; a refused one keeps its box and says nothing', async () => {
+  const {page, errors, report} = await withAnnouncements();
+  const said = () => page.evaluate(() => window.__said);
+  // The report is said a moment after the click that brings it (page-window.js).
+  await waitFor(page, async () => (await said()).length >= 2, 'the report said')
+    .catch(async (error) => { throw new Error(`${error.message}; said: ${JSON.stringify(await said())}`); });
+  await page.evaluate(() => { window.__refuse = true; });
+  await page.click('#client button');
+  await waitFor(page, async () => (await errorBox(page)).open, 'the error box');
+  await page.click('#error-ok');
+  // Then one the browser takes: the only copy said.
+  await page.evaluate(() => { window.__refuse = false; });
+  await page.click('#client button');
+  await waitFor(page, async () => (await said()).length >= 3, 'the copy said')
+    .catch(async (error) => { throw new Error(`${error.message}; said: ${JSON.stringify(await said())}`); });
+  assert.deepEqual(await said(), [cases.instructionLines.join('\n'), report.lines.join('\n'), cases.copiedAnnouncement]);
+  // Said, and shown nowhere: a box of one pixel, clipped away.
+  const region = await page.$eval('#announce', (element) => ({
+    width: element.getBoundingClientRect().width, height: element.getBoundingClientRect().height,
+    clip: getComputedStyle(element).clipPath, live: element.getAttribute('aria-live')}));
+  assert.deepEqual(region, {width: 1, height: 1, clip: 'inset(50%)', live: 'polite'});
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('a browser without a clipboard gives the same box, from the handler itself', async () => {
   const page = await launched.browser.newPage();
   await page.evaluateOnNewDocument(() => {

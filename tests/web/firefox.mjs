@@ -5,10 +5,14 @@ import {startXServer} from './xserver.mjs';
 // Firefox on a private X server rather than headless: a key that presses a focused button
 // has to come from the keyboard (xKey), which the protocol does not send. With headless, as
 // the bench runs it, there is no X server, and no X input.
-export async function launchFirefox({touchScreen = false, devicePixels, framebuffer = false, headless = false} = {}) {
+// Given an X server of the caller's (given) and an environment (env: a D-Bus session with its
+// accessibility bus, say), Firefox runs there with it, and leaves the server running; given a
+// url, it opens it as it starts; given a window ({width, height}), its window has that size.
+export async function launchFirefox({touchScreen = false, devicePixels, framebuffer = false, headless = false,
+  given, env, url, window} = {}) {
   // Room for a window three times the size of the largest viewport the tests ask for.
-  const x = headless ? null
-    : await startXServer({...(devicePixels ? {width: 4096, height: 3072} : {}), framebuffer});
+  const x = headless ? null : given
+    || await startXServer({...(devicePixels ? {width: 4096, height: 3072} : {}), framebuffer});
   // What (any-pointer) and (pointer) match: 1 is coarse, without fine (2) or hover (4). A
   // finger held longer than apz.max_tap_time (a few hundred ms) is no tap, and gives neither
   // a click nor its mouse events: a test's tap on a busy machine can take that long between
@@ -19,10 +23,11 @@ export async function launchFirefox({touchScreen = false, devicePixels, framebuf
     browser: 'firefox',
     executablePath: process.env.PIVOLETTE_FIREFOX || '/usr/bin/firefox-esr',
     headless,
-    ...(x ? {env: x.env} : {}),
+    ...(x ? {env: env || x.env} : {}),
     // BiDi has no touch that is cancelled: the browser's own window is then open to the
     // protocol, to send one as BiDi sends its touches (touch.test.mjs).
-    args: touchScreen ? ['--remote-allow-system-access'] : [],
+    args: [...(touchScreen ? ['--remote-allow-system-access'] : []),
+      ...(window ? ['--width', String(window.width), '--height', String(window.height)] : []), ...(url ? [url] : [])],
     extraPrefsFirefox: {
       'browser.shell.checkDefaultBrowser': false,
       'datareporting.policy.dataSubmissionEnabled': false,
@@ -36,7 +41,7 @@ export async function launchFirefox({touchScreen = false, devicePixels, framebuf
     browser,
     async close() {
       await browser.close().catch(() => {});
-      if (x) x.close();
+      if (x && !given) x.close();
     },
   };
 }

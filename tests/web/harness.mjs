@@ -7,10 +7,10 @@
 export {canSetRatio, engine, fileUrl, launch, pagePath} from './engine.mjs';
 export {cases, checkSeries, parseReport} from './shared-cases.mjs';
 export {serve} from './server.mjs';
-export {open, programStarted, startProgram, steadyTimeOfDay} from './page.mjs';
+export {adopt, open, programStarted, startProgram, steadyTimeOfDay} from './page.mjs';
 export {realPointer} from './pointer.mjs';
 export {fieldOrigin, fieldSize, presents, readField} from './field.mjs';
-export {beforeRelease, waitFor, waitForRelease} from './wait.mjs';
+export {beforeRelease, pollFor, waitFor, waitForRelease} from './wait.mjs';
 export {copyButton, errorBox, labels} from './controls.mjs';
 export {copiedFromReport, playSeries, pressPoint} from './play.mjs';
 export {pressFocused, typeKey} from './keys.mjs';

@@ -1,4 +1,5 @@
 import {fileUrl} from './engine.mjs';
+import {pollFor} from './wait.mjs';
 
 // Opens the page and waits for its window. Every request the page makes is recorded, and
 // every paint of the field counted (window.__presents), without touching the page itself.
@@ -9,6 +10,38 @@ import {fileUrl} from './engine.mjs';
 // first target lies near the middle, at (175, 177), and none of the first 200 comes on the
 // very spot of the one before.
 export const steadyTimeOfDay = 43200046;
+
+// Counts the field's paints and the releases that reach the page, in the page.
+function countDraws() {
+  window.__presents = 0;
+  // Releases that reached the page: a mouse button's, and a finger's or a pen's lift.
+  window.__lifts = {mouseup: 0, pointerup: 0};
+  for (const type of Object.keys(window.__lifts)) {
+    window.addEventListener(type, () => window.__lifts[type]++, true);
+  }
+  // A present draws the changed rows as an image, or as a filled rectangle when they are all
+  // one colour.
+  for (const name of ['putImageData', 'fillRect']) {
+    const draw = CanvasRenderingContext2D.prototype[name];
+    CanvasRenderingContext2D.prototype[name] = function (...args) {
+      if (this.canvas.id === 'field') window.__presents++;
+      return draw.apply(this, args);
+    };
+  }
+}
+
+// A page the browser opened itself, as a person opens a file, once its program runs: its
+// paints and releases counted from then on, as open() counts them. Gives the page.
+export async function adopt(browser) {
+  const page = await pollFor(async () => {
+    const pages = await browser.pages();
+    return pages.find((candidate) => candidate.url() === fileUrl);
+  }, 'the page the browser opened', 30000);
+  // The program has created its window's report label and button.
+  await page.waitForFunction(() => document.querySelector('#client button') !== null, {timeout: 30000});
+  await page.evaluate(countDraws);
+  return page;
+}
 
 export async function open(browser, {url = fileUrl, ratio = 1, width = 800, height = 700, page, held = false,
   timeOfDay} = {}) {
@@ -31,23 +64,7 @@ export async function open(browser, {url = fileUrl, ratio = 1, width = 800, heig
       Object.defineProperty(Navigator.prototype, 'clipboard', {get: () => refused});
     });
   }
-  await page.evaluateOnNewDocument(() => {
-    window.__presents = 0;
-    // Releases that reached the page: a mouse button's, and a finger's or a pen's lift.
-    window.__lifts = {mouseup: 0, pointerup: 0};
-    for (const type of Object.keys(window.__lifts)) {
-      window.addEventListener(type, () => window.__lifts[type]++, true);
-    }
-    // A present draws the changed rows as an image, or as a filled rectangle when they are all
-    // one colour.
-    for (const name of ['putImageData', 'fillRect']) {
-      const draw = CanvasRenderingContext2D.prototype[name];
-      CanvasRenderingContext2D.prototype[name] = function (...args) {
-        if (this.canvas.id === 'field') window.__presents++;
-        return draw.apply(this, args);
-      };
-    }
-  });
+  await page.evaluateOnNewDocument(countDraws);
   if (held) {
     await page.evaluateOnNewDocument(() => {
       const request = window.requestAnimationFrame.bind(window);

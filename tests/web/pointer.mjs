@@ -2,7 +2,8 @@ import {waitFor} from './wait.mjs';
 
 // The X pointer over a Firefox page, on the window's own device pixels: a real mouse, where
 // the protocol's pointer goes to whole CSS pixels. Each call waits until the page has the
-// event.
+// event. Over a Chromium page on an X server too (orca.test.mjs), at one device pixel to the
+// CSS pixel, its viewport found below and right of its toolbars.
 export function realPointer(page) {
   const x = page.browser().x;
   const count = (type) => page.evaluate((type) => {
@@ -23,7 +24,9 @@ export function realPointer(page) {
   return {
     // A device pixel of the viewport.
     async move(deviceX, deviceY) {
-      origin = origin || await page.evaluate(() => [mozInnerScreenX, mozInnerScreenY].map((v) => Math.round(v * devicePixelRatio)));
+      origin = origin || await page.evaluate(() => (typeof mozInnerScreenX === 'number'
+        ? [mozInnerScreenX, mozInnerScreenY].map((v) => Math.round(v * devicePixelRatio))
+        : [screenX + outerWidth - innerWidth, screenY + outerHeight - innerHeight]));
       await send('pointermove', ['mousemove', String(origin[0] + deviceX), String(origin[1] + deviceY)]);
     },
     down: () => send('mousedown', ['mousedown', '1']),

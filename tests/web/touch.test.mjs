@@ -169,7 +169,8 @@ async function axNode(client, expression) {
   const {nodes} = await client.send('Accessibility.queryAXTree', {backendNodeId: node.backendNodeId});
   const properties = Object.fromEntries((nodes[0].properties || []).map((p) => [p.name, p.value.value]));
   const texts = nodes.filter((n) => n.role.value === 'StaticText').map((n) => n.name.value);
-  return {role: nodes[0].role.value, name: nodes[0].name && nodes[0].name.value, properties, texts};
+  return {role: nodes[0].role.value, name: nodes[0].name && nodes[0].name.value,
+    description: nodes[0].description && nodes[0].description.value, properties, texts};
 }
 
 async function compatUps(page) {
@@ -554,24 +555,31 @@ test('a screen reader hears the report when it appears, and the field has a Fren
   const {page, client, screen, errors} = await touchPage();
   const field = await axNode(client, "document.getElementById('field')");
   assert.deepEqual([field.role, field.name], ['image', 'Terrain des cibles']);
+  // The window is an application, named, described by the instructions, with the focus.
+  const window = await axNode(client, "document.getElementById('client')");
+  assert.deepEqual([window.role, window.name, window.description, window.properties.focused],
+    ['application', 'Pivolette', cases.instructionLines.join(' ').replace(/\s+/g, ' '), true]);
 
-  // The report appears inside a polite live region that was there before it.
+  // The report appears inside the application, and is said through a polite live region that
+  // was there before it, which has said the instructions.
+  const said = () => page.evaluate(() => document.getElementById('announce').textContent);
   const report = () => page.evaluate(() => {
     const label = document.querySelectorAll('.label')[1];
-    const region = label.closest('[aria-live]');
-    return {region: region && region.id, politeness: region && region.getAttribute('aria-live'),
-      shown: label.checkVisibility()};
+    const application = label.closest('[role=application]');
+    return {application: application && application.id, shown: label.checkVisibility()};
   });
-  assert.deepEqual(await report(), {region: 'client', politeness: 'polite', shown: false});
+  assert.deepEqual(await report(), {application: 'client', shown: false});
+  await waitFor(page, async () => (await said()) === cases.instructionLines.join('\n'), 'the instructions said');
   await tap(page, screen, centre((await modeButtons(page))[0].box));
   const origin = await fieldOrigin(page);
   for (let i = 0; i < 20; ++i) {
     const {red} = await readField(page);
     await tap(page, screen, [origin.x + red.x, origin.y + red.y]);
   }
-  assert.deepEqual(await report(), {region: 'client', politeness: 'polite', shown: true});
+  assert.deepEqual(await report(), {application: 'client', shown: true});
   const [, shown] = await labels(page);
-  assert.equal((await axNode(client, "document.getElementById('client')")).properties.live, 'polite');
+  await waitFor(page, async () => (await said()) === shown.lines.join('\n'), 'the report said');
+  assert.equal((await axNode(client, "document.getElementById('announce')")).properties.live, 'polite');
   const read = await axNode(client, "document.querySelectorAll('.label')[1]");
   assert.deepEqual(read.texts, [shown.lines.join('\n')]);
   assert.deepEqual(errors, []);

@@ -28,3 +28,14 @@ export async function waitFor(page, test, what, limitMs = 10000) {
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
   }
 }
+
+// Polls check() until it gives a value, outside any page: a bounded wait, never a sleep.
+export async function pollFor(check, what, limitMs) {
+  const end = performance.now() + limitMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (performance.now() > end) throw new Error(`gave up waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}

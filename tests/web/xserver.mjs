@@ -8,24 +8,38 @@ import path from 'node:path';
 
 const running = new Set();
 process.on('exit', () => {
-  for (const child of running) child.kill('SIGKILL');
+  for (const child of running) stopOwned(child, 'SIGKILL');
 });
 
-// Starts a child that dies with this process, and is forgotten once it has exited.
+// Starts a child that dies with this process, and is forgotten once it has exited. With
+// options.detached, the child leads a process group of its own, which dies with it.
 export function spawnOwned(command, args, options) {
   const child = spawn(command, args, options);
+  child.detachedGroup = Boolean(options && options.detached);
   running.add(child);
   child.on('exit', () => running.delete(child));
   return child;
 }
 
+// Stops a child of spawnOwned, and its whole group when it leads one.
+export function stopOwned(child, signal = 'SIGTERM') {
+  try {
+    if (child.spawnargs && child.pid && child.detachedGroup) process.kill(-child.pid, signal);
+    else child.kill(signal);
+  } catch (error) {
+    // Gone already.
+  }
+}
+
 // With framebuffer, the server keeps its screen in a file, which screen() reads: what a
 // person would see, where a browser's own screenshot may be drawn at another scale.
-export async function startXServer({width = 2560, height = 2048, framebuffer = false} = {}) {
+// With lasting, the server stays up between clients (a session's services come and go
+// before the browser connects) until close().
+export async function startXServer({width = 2560, height = 2048, framebuffer = false, lasting = false} = {}) {
   const folder = framebuffer ? fs.mkdtempSync(path.join(os.tmpdir(), 'pivolette-xvfb-')) : null;
   // The server picks a free display and writes its number on descriptor 3.
   const server = spawnOwned(process.env.PIVOLETTE_XVFB || 'Xvfb',
-    ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-terminate',
+    ['-displayfd', '3', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', ...(lasting ? [] : ['-terminate']),
       ...(folder ? ['-fbdir', folder] : [])],
     {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
   if (folder) server.on('exit', () => fs.rmSync(folder, {recursive: true, force: true}));
